@@ -1,0 +1,205 @@
+// Platform services: everything that touches the operating system goes through this namespace.
+//
+// The common part (identity, the diagnostic log, safe file names, the saved-log file name and the
+// folder walk) is the same code in every build (PlatformCommon). The per-platform operations are
+// implemented once per platform: PlatformMac (macOS services, also run on Linux over kits/macos)
+// and the Windows build. Folder results always end with the platform's separator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Platform
+{
+
+// --- identity ---
+
+/** Keeps both pointers (not copies): the caller keeps the texts alive while the library is loaded.
+    Called at plug-in creation, before any other Platform call; a second call replaces both. */
+void init(const char* pluginName, const char* pluginKey);
+/** The display name given to init, or null before init. Any thread. */
+const char* getPluginName();
+/** The key given to init ("TavoLX"), or null before init. Any thread. */
+const char* getPluginKey();
+
+// --- diagnostic log ---
+
+/** The in-memory diagnostic log: text lines, oldest first, without limit.
+    Host threads and the editor's thread append; the editor's thread reads. Every access takes the
+    log's lock, so readers get a copy (getLines) or visit the lines under the lock (forEachLine).
+    Never used on the audio thread. */
+class Logger
+{
+  public:
+    Logger() = default;
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    /** Appends one line at the end. */
+    void addLine(std::string line);
+    /** A copy of every line, oldest first. */
+    std::vector<std::string> getLines() const;
+    /** Number of lines. */
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    /** Calls visitor(const std::string&) for each line in order, holding the lock: the visitor
+        must not write to this log. */
+    template <typename Visitor> void forEachLine(Visitor&& visitor) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::string& line : m_lines)
+            visitor(line);
+    }
+    /** Appends every line, each followed by a line feed, to the file at path (created when missing).
+        True when the file opened and every write, the flush and the close succeeded. */
+    bool saveFile(const std::string& path) const;
+
+  private:
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+/** One log entry being written: LogLine(log) << "text " << 42; becomes one line of the log at the
+    end of the statement. Standard stream formatting in the classic "C" conventions. A null C string
+    puts the entry into a bad state: it and later insertions write nothing, and the text collected
+    before it is what gets logged. */
+class LogLine
+{
+  public:
+    explicit LogLine(Logger& log);
+    ~LogLine();
+    LogLine(const LogLine&) = delete;
+    LogLine& operator=(const LogLine&) = delete;
+
+    template <typename T> LogLine& operator<<(const T& value)
+    {
+        m_stream << value;
+        return *this;
+    }
+    LogLine& operator<<(const char* text);
+    LogLine& operator<<(char* text) { return *this << static_cast<const char*>(text); }
+
+  private:
+    std::stringstream m_stream;
+    Logger& m_log;
+};
+
+// --- folders and files, common ---
+
+/** A full path for a new file: folder + "/" + the name made safe + optional number + "." + extension
+    (extension without the dot, never null). The file is created empty and exclusively, so the
+    returned path names a file that this call made and no existing file is ever replaced. Returns
+    an empty string when no file can be created there (for a reason other than the name being taken). */
+std::string buildSafeFileName(const std::string& folder, const std::string& name, const char* extension);
+
+/** The proposed name of a saved log: key + "-Messages-" + local time as YYYY-MM-DD-hh-mm-ss + ".txt".
+    Empty before init. */
+std::string buildMessagesFileName();
+
+/** Visitor of forEachFileInDir. Implementations are local objects of their owner; never deleted
+    through this type. */
+class DirTreeCallback
+{
+  public:
+    /** A matching regular file; path is its full path. */
+    virtual void run(const std::string& path) = 0;
+    /** The sub-folder of this name is about to be walked. The name stays valid until the matching
+        leaveSubdir returns. The result is handed back to leaveSubdir. */
+    virtual const char* enterSubdir(const char* name) = 0;
+    /** The walk of the sub-folder is over; token is what enterSubdir returned for it. */
+    virtual void leaveSubdir(const char* token) = 0;
+
+  protected:
+    ~DirTreeCallback() = default;
+};
+
+/** Walks the folder tree depth-first in listing order. Regular files whose name ends with suffix
+    (case-sensitive; null = every file) go to run; sub-folders not beginning with "." are walked
+    between enterSubdir and leaveSubdir. Links and other entries are skipped. depthLimit: 0 =
+    unlimited, 1 = the folder's own files only, 2 = also its direct sub-folders, and so on.
+    A folder that cannot be listed is skipped silently. */
+void forEachFileInDir(const std::string& folder, DirTreeCallback& callback, const char* suffix,
+                      unsigned long depthLimit);
+
+// --- per-platform operations ---
+
+/** The plug-in's resource folder (found once) + name; names use "/" ("Fonts/Tahoma_Small.ttf").
+    Empty when the resource folder cannot be found. */
+std::string getPathForAppResource(const char* name);
+/** The per-user data folder (found once, not created), ending with the separator. */
+std::string getAppUserDataDirectory();
+/** getAppUserDataDirectory() + name. */
+std::string getPathForUserResource(const char* name);
+/** The factory (user = false) or user (true) preset folder, ending with the separator. The user
+    folder is created on first use; its path is given even when that failed. */
+std::string getPresetsDirectory(bool user);
+/** The factory or user colour-theme folder, same rules as getPresetsDirectory. */
+std::string getAppearanceDirectory(bool user);
+/** folder + separator (unless the folder already ends with one) + name. */
+std::string appendPathComponent(const std::string& folder, const char* name);
+/** -1, 0 or 1: the order of two UTF-8 names for the user's language, ignoring letter case. */
+int utf8CaseInsensitiveCompare(const std::string& a, const std::string& b);
+/** Shows the folder in the desktop's file manager. True on success. Editor's thread. */
+bool exploreDirectory(const char* path);
+/** Opens the address in the default web browser. True on success. Editor's thread. */
+bool launchBrowser(const char* url);
+/** Opens a local file (the help page) with its default application. True on success. */
+bool launchBrowserWithLocalFile(const char* path);
+/** Identity number of the user preset of that name (user preset folder + safe name + ".yaml"),
+    all bits set when it cannot be had. */
+std::uint64_t getFileId(const char* name);
+/** Identity number of an open file, all bits set when it cannot be had. */
+std::uint64_t getFileId(FILE* file);
+
+// --- per-user preference store ---
+
+struct PreferencesRegistryStoreData;
+
+/** Typed values under text keys for the current user, in a domain named after the store.
+    Thread of the plug-in's creation and the editor's thread; never the audio thread. */
+class PreferencesRegistryStore
+{
+  public:
+    explicit PreferencesRegistryStore(const char* storeName);
+    ~PreferencesRegistryStore();
+    PreferencesRegistryStore(const PreferencesRegistryStore&) = delete;
+    PreferencesRegistryStore& operator=(const PreferencesRegistryStore&) = delete;
+
+    /** Stores the value under key, replacing any earlier one; other keys stay as they were.
+        Defined for int, float and std::string. */
+    template <typename T> void saveValue(const char* key, const T& value);
+    /** The value stored under key, or defaultValue when there is none.
+        Defined for int, float and std::string. */
+    template <typename T> T loadValue(const char* key, const T& defaultValue);
+
+  private:
+    std::unique_ptr<PreferencesRegistryStoreData> m_data;
+};
+
+template <> void PreferencesRegistryStore::saveValue<int>(const char* key, const int& value);
+template <> void PreferencesRegistryStore::saveValue<float>(const char* key, const float& value);
+template <> void PreferencesRegistryStore::saveValue<std::string>(const char* key, const std::string& value);
+template <> int PreferencesRegistryStore::loadValue<int>(const char* key, const int& defaultValue);
+template <> float PreferencesRegistryStore::loadValue<float>(const char* key, const float& defaultValue);
+template <>
+std::string PreferencesRegistryStore::loadValue<std::string>(const char* key, const std::string& defaultValue);
+
+} // namespace Platform
+
+#ifndef _WIN32
+/** A modal message box. owner is ignored (callers pass 0). type 1: buttons "Yes" and "No", gives 1
+    for "Yes", else 0; any other type: one acknowledging button, gives 1. Editor's thread.
+    (On Windows the system's own MessageBox is used.) */
+int MessageBox(int owner, const char* text, const char* caption, int type);
+#endif
+
+/** Writes the product (resource) folder with a trailing separator into out, a buffer of outSize
+    bytes. False, with out empty (when outSize > 0), when the folder is unknown or does not fit.
+    The first argument is ignored. */
+bool getProductDir(const char* unused, char* out, std::size_t outSize);
