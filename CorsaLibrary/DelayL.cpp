@@ -1,0 +1,54 @@
+#include "DelayL.h"
+
+#include <algorithm>
+
+DelayL::DelayL(float d, long longest)
+{
+    newDelay(longest);
+    setDelay(d);
+}
+
+void DelayL::setDelay(float d)
+{
+    float position;
+    if (!(d <= static_cast<float>(m_maxDelay))) // beyond the line, infinite or NaN
+    {
+        position = static_cast<float>(m_writeIndex + 1);
+        m_delay = static_cast<float>(m_maxDelay);
+    }
+    else if (d < 0.0f)
+    {
+        position = static_cast<float>(m_writeIndex);
+        m_delay = 0.5f;
+    }
+    else
+    {
+        position = static_cast<float>(m_writeIndex) - d;
+        m_delay = d;
+    }
+    while (position < 0.0f)
+        position += static_cast<float>(m_lineLength);
+
+    m_readIndex = static_cast<long>(position);
+    m_fraction = position - static_cast<float>(m_readIndex);
+    m_fractionComplement = 1.0f - m_fraction;
+    // The float sum above can round up to the line's length itself (a tiny delay at index 0),
+    // and the longest delay reads one past the write index: both wrap to the line's start.
+    while (m_readIndex >= m_lineLength)
+        m_readIndex -= m_lineLength;
+}
+
+void DelayL::clear()
+{
+    std::fill(m_line.begin(), m_line.end(), 0.0f);
+}
+
+void DelayL::newDelay(long longest)
+{
+    m_maxDelay = std::max(0L, longest);
+    m_lineLength = m_maxDelay + 1;
+    m_line.assign(static_cast<size_t>(m_lineLength), 0.0f);
+    m_writeIndex = 0;
+    m_readIndex = 0;
+    setDelay(m_delay);
+}

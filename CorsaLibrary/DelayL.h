@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+/**
+ * Delay line with linear interpolation between two samples. The line is allocated at
+ * construction (and by newDelay); tickmod touches no memory outside it whatever the delay.
+ */
+class DelayL
+{
+  public:
+    /** Delay in samples; maxDelay is the longest delay (negative counts as 0). Not the audio thread. */
+    DelayL(float delay, long maxDelay);
+    DelayL(const DelayL&) = default;
+    DelayL& operator=(const DelayL&) = default;
+
+    /**
+     * Delay in samples. Above maxDelay, infinite or NaN: the longest delay (reads the oldest
+     * sample). Below 0: no delay, reported as 0.5. Measured from the next written sample.
+     */
+    void setDelay(float d);
+
+    /** Writes x and gives the line's output d samples earlier, interpolated. Audio thread. */
+    float tickmod(float x)
+    {
+        m_line[m_writeIndex] = x;
+        if (++m_writeIndex == m_lineLength)
+            m_writeIndex = 0;
+        long next = m_readIndex + 1;
+        if (next == m_lineLength)
+            next = 0;
+        const float out = m_line[m_readIndex] * m_fractionComplement + m_line[next] * m_fraction;
+        m_readIndex = next;
+        return out;
+    }
+
+    /** Zeroes the line. */
+    void clear();
+    /** Replaces the line by a zeroed one for delays up to maxDelay and keeps the delay within it. Allocates.
+     */
+    void newDelay(long maxDelay);
+
+    float getDelay() const { return m_delay; }
+    long getMaxDelay() const { return m_maxDelay; }
+    long getLineLength() const { return m_lineLength; }
+
+  private:
+    float m_fraction = 0.0f;           // fractional part of the read position
+    float m_fractionComplement = 1.0f; // 1 - fraction
+    long m_writeIndex = 0;
+    long m_readIndex = 0;
+    long m_lineLength = 1; // maxDelay + 1
+    long m_maxDelay = 0;   // samples
+    float m_delay = 0.0f;  // samples
+    std::vector<float> m_line;
+};

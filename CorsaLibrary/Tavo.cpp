@@ -1,0 +1,187 @@
+#include "Tavo.h"
+
+#include <cmath>
+
+Tavo::Tavo() : m_combLine(200.0f, kLongestComb)
+{
+    m_keyTrk.fill(1.0f);
+    updateChorusLaw();
+}
+
+float Tavo::tickpoly()
+{
+    ModuleFMop& op1 = m_operators[0];
+    ModuleFMop& op2 = m_operators[1];
+    ModuleFMop& op3 = m_operators[2];
+    ModuleFMop& op4 = m_operators[3];
+    ModuleFMop& op5 = m_operators[4];
+    ModuleFMop& op6 = m_operators[5];
+
+    // Bank 1: operator 3 follows operator 2; the new inputs act at the next sample.
+    const float s1 = op1.tick();
+    const float s2 = op2.tick();
+    const float s3 = op3.tick();
+    op1.setFM((m_toneA * s1 + m_toneX * s2) + s3 * m_toneX);
+    op2.setFM(m_toneA * s2);
+    op3.setFM(s2 * m_toneA);
+
+    // Bank 2: operator 6 follows operator 4.
+    const float s4 = op4.tick();
+    const float s5 = op5.tick();
+    const float s6 = op6.tick();
+    op4.setFM((m_toneB * s4 + m_toneY * s5) + s6 * m_toneY);
+    op5.setFM(s5 * m_toneB);
+    op6.setFM(m_toneB * s4);
+
+    const float x = s4 + s1;
+    if (!m_combOn)
+        return x;
+    m_combOut = m_combLine.tickmod(x + m_combOut * m_combFeedback);
+    return m_combOut;
+}
+
+void Tavo::setPitch(float p)
+{
+    m_pitch = p;
+    m_operators[0].setPitch(p);
+    m_operators[1].setPitch(p * m_opA2NONint);
+    m_operators[2].setPitch(p);
+    const float bank2 = m_chorusLaw * m_pitch * static_cast<float>(m_bankRatio);
+    m_operators[3].setPitch(bank2);
+    m_operators[4].setPitch(bank2);
+    m_operators[5].setPitch(bank2);
+}
+
+void Tavo::updateChorusLaw()
+{
+    // Offset law: half the key frequency plus the same offset in Hz on every key. A key
+    // frequency of 0 (nothing to offset from) takes the plain half.
+    const float offsetLaw = m_hz > 0.0f ? ((m_chorus - 0.5f) * 390.0f + m_hz) * 0.5f / m_hz : 0.5f;
+    m_chorusLaw = (1.0f - m_chorusLHMix) * offsetLaw + m_chorus * m_chorusLHMix;
+}
+
+void Tavo::setResonance(float x)
+{
+    m_combFeedback = 0.9f * x;
+    m_combOn = m_combFeedback != 0.0f;
+}
+
+void Tavo::setTuneComb(float t)
+{
+    m_tuneComb = t;
+    updateComb();
+}
+
+void Tavo::setChorus(float c)
+{
+    m_chorus = c;
+    updateChorusLaw();
+    updateComb();
+}
+
+void Tavo::setRatio(int n)
+{
+    if (n == m_bankRatio)
+        return;
+    m_bankRatio = n;
+    reset(m_sampleRate);
+    updateComb();
+}
+
+void Tavo::setChorusLHMix(float m)
+{
+    m_chorusLHMix = m;
+    updateChorusLaw();
+}
+
+void Tavo::setParameter(int a, int b, int c, int d)
+{
+    if (a == m_harmonics[0] && b == m_harmonics[1] && c == m_harmonics[2] && d == m_harmonics[3])
+        return;
+    m_harmonics = {a, b, c, d};
+    m_operators[1].setRatio(static_cast<float>(a));
+    m_operators[2].setRatio(static_cast<float>(b));
+    m_operators[4].setRatio(static_cast<float>(c));
+    m_operators[5].setRatio(static_cast<float>(d));
+    reset(m_sampleRate);
+}
+
+void Tavo::setHz(float f)
+{
+    for (ModuleFMop& op : m_operators)
+        op.setHz(f);
+    m_hz = f;
+    updateChorusLaw();
+    updateComb();
+}
+
+void Tavo::reset(float sr)
+{
+    for (ModuleFMop& op : m_operators)
+        op.reset(sr);
+    setSampleRate(sr);
+}
+
+void Tavo::setSampleRate(float sr)
+{
+    if (!(std::isfinite(sr) && sr > 0.0f))
+        return;
+    for (ModuleFMop& op : m_operators)
+        op.setSampleRate(sr);
+    if (sr == m_sampleRate)
+        return;
+    m_sampleRate = sr;
+    updateComb(); // the comb's length in samples follows the rate at once
+}
+
+void Tavo::setAttack(float attack, float startPhase)
+{
+    for (int n = 0; n < 3; ++n)
+        m_operators[static_cast<size_t>(n)].setPhase(startPhase + attack);
+    for (int n = 3; n < kOperators; ++n)
+        m_operators[static_cast<size_t>(n)].setPhase(attack);
+}
+
+void Tavo::initKeyTrkArray(bool on)
+{
+    if (!on)
+    {
+        m_keyTrk.fill(1.0f);
+        return;
+    }
+    // Full brightness in the bass, a gentle fall to key 47, a quick drop over keys 48-52,
+    // then a straight line to nothing at key 104.
+    const float bassStep = 1.0f - 0.998f;
+    const float kneeStep = 0.998f - 0.789f;
+    for (int n = 0; n < kKeys; ++n)
+    {
+        float v;
+        if (n <= 47)
+            v = 1.0f - static_cast<float>(n) * bassStep / 47.0f;
+        else if (n <= 52)
+            v = 0.998f - static_cast<float>(n - 48) * kneeStep / 4.0f;
+        else if (n <= 104)
+            v = 0.789f - static_cast<float>(n - 53) * 0.789f / 51.0f;
+        else
+            v = 0.0f;
+        m_keyTrk[static_cast<size_t>(n)] = v > 0.0f ? v : 0.0f;
+    }
+}
+
+void Tavo::setOpA2NONint(float x)
+{
+    if (x == m_opA2NONint)
+        return;
+    m_opA2NONint = x;
+    reset(m_sampleRate);
+}
+
+void Tavo::updateComb()
+{
+    float d;
+    if (m_bankRatio > 2)
+        d = m_sampleRate / (m_hz * m_tuneComb);
+    else
+        d = m_sampleRate / (m_tuneComb * (static_cast<float>(m_bankRatio) * (m_hz * m_chorus)));
+    m_combLine.setDelay(d); // an infinite or NaN delay is held at the line's longest
+}
