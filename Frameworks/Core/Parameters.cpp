@@ -1,0 +1,30 @@
+#include "Parameters.h"
+
+#include <cassert>
+#include <cmath>
+
+ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue, bool dynamicLabel)
+{
+    assert(id == m_definitions.size());
+    return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, dynamicLabel));
+}
+
+ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue, const char* label)
+{
+    assert(id == m_definitions.size());
+    return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, label));
+}
+
+ParameterDefinition* Parameters::append(std::unique_ptr<ParameterDefinition> definition)
+{
+    m_definitions.push_back(std::move(definition));
+    return m_definitions.back().get();
+}
+
+bool sanitizeNormalisedValue(float& value)
+{
+    if (!std::isfinite(value))
+        return false;
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    return true;
+}

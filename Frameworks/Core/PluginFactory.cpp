@@ -1,0 +1,6 @@
+#include "PluginFactory.h"
+
+void PluginFactory::destroy(PluginFactory* factory)
+{
+    delete factory;
+}
