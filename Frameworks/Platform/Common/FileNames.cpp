@@ -1,5 +1,6 @@
 // File names made by the common part: safe names for new files, the saved-log name, path joining.
 #include "Platform.h"
+#include "SafeName.h"
 
 #include <cerrno>
 #include <ctime>
@@ -70,15 +71,22 @@ int createExclusively(const std::string& path)
 
 } // namespace
 
-std::string buildSafeFileName(const std::string& folder, const std::string& name, const char* extension)
+std::string safeFileNamePart(const std::string& name)
 {
-    std::string base = folder;
-    base += '/';
+    std::string result;
+    result.reserve(name.size());
     for (char ch : name)
     {
         const unsigned char byte = static_cast<unsigned char>(ch);
-        base += byte >= 0x80 ? '@' : safeMap.map[byte];
+        result += byte >= 0x80 ? '@' : safeMap.map[byte];
     }
+    return result;
+}
+
+std::string buildSafeFileName(const std::string& folder, const std::string& name, const char* extension)
+{
+    // Always "/" here, also after a folder ending with a separator: both systems accept "//".
+    const std::string base = folder + "/" + safeFileNamePart(name);
     const char* ext = extension != nullptr ? extension : "";
     for (unsigned long counter = 0;; ++counter)
     {

@@ -1,0 +1,96 @@
+// The message box, the product folder and the small macOS utilities.
+#include "MacUtils.h"
+#include "Platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The plug-in bundle's own identifier: the domain of saveFloatPreference / loadFloatPreference.
+const char kBundleIdentifier[] = "com.ombrelune.audiounit.TavoLX";
+
+unsigned long long currentThreadId()
+{
+    return static_cast<unsigned long long>(::syscall(SYS_gettid));
+}
+
+const char* threadMark()
+{
+    return ::syscall(SYS_gettid) == ::getpid() ? "" : ":*";
+}
+
+} // namespace
+
+int MessageBox(int /*owner*/, const char* text, const char* caption, int type)
+{
+    AutoreleasePool pool;
+    MacKit::Alert alert;
+    alert.messageText = caption != nullptr ? caption : "";
+    alert.informativeText = text != nullptr ? text : "";
+    if (type == 1)
+        alert.buttons = {"Yes", "No"};
+    return MacKit::runModalAlert(alert) == 0 ? 1 : 0;
+}
+
+bool getProductDir(const char* /*unused*/, char* out, std::size_t outSize)
+{
+    AutoreleasePool pool;
+    if (out == nullptr || outSize == 0)
+        return false;
+    out[0] = '\0';
+    const std::string folder = MacKit::bundleResourcePath();
+    if (folder.empty() || folder.size() + 2 > outSize) // the "/" and the terminating zero
+        return false;
+    std::memcpy(out, folder.data(), folder.size());
+    out[folder.size()] = '/';
+    out[folder.size() + 1] = '\0';
+    return true;
+}
+
+ScopedLogger::ScopedLogger(void* object, const char* name) : m_object(object), m_name(name != nullptr ? name : "")
+{
+    std::fprintf(stderr, ">>> <%p:%llx%s> %s\n", m_object, currentThreadId(), threadMark(), m_name);
+}
+
+ScopedLogger::ScopedLogger(void* object, const char* name, int value)
+    : m_object(object), m_name(name != nullptr ? name : "")
+{
+    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d)\n", m_object, currentThreadId(), threadMark(), m_name, value);
+}
+
+ScopedLogger::ScopedLogger(void* object, const char* name, int value1, int value2)
+    : m_object(object), m_name(name != nullptr ? name : "")
+{
+    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d, %d)\n", m_object, currentThreadId(), threadMark(), m_name, value1,
+                 value2);
+}
+
+ScopedLogger::~ScopedLogger()
+{
+    std::fprintf(stderr, "<<< <%p:%llx%s> %s\n", m_object, currentThreadId(), threadMark(), m_name);
+}
+
+void saveFloatPreference(const char* key, float value)
+{
+    if (key == nullptr)
+        return;
+    AutoreleasePool pool;
+    MacKit::DefaultsDomain domain = MacKit::persistentDomain(kBundleIdentifier);
+    domain[key] = MacKit::DefaultsValue::fromFloat(value);
+    MacKit::setPersistentDomain(kBundleIdentifier, domain);
+}
+
+float loadFloatPreference(const char* key, float defaultValue)
+{
+    if (key == nullptr)
+        return defaultValue;
+    AutoreleasePool pool;
+    const MacKit::DefaultsDomain domain = MacKit::persistentDomain(kBundleIdentifier);
+    const auto found = domain.find(key);
+    return found != domain.end() ? static_cast<float>(found->second.asFloat()) : defaultValue;
+}

@@ -1,0 +1,121 @@
+// The macOS services: workspace opener, message box, file identity and name ordering.
+#include "Platform.h"
+#include "MacUtils.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using PlatformTest::IsolatedUser;
+using PlatformTest::writeFile;
+
+class MacServices : public IsolatedUser
+{
+};
+
+TEST_F(MacServices, OpenerReceivesFoldersAddressesAndFiles)
+{
+    EXPECT_TRUE(Platform::exploreDirectory("/u/presets/"));
+    EXPECT_TRUE(Platform::launchBrowser("https://example.org/tavo"));
+    EXPECT_TRUE(Platform::launchBrowserWithLocalFile("/r/Tavo Help/Tavo_Help.html"));
+    ASSERT_EQ(m_opened.size(), 3u);
+    EXPECT_EQ(m_opened[0].kind, MacKit::OpenKind::Folder);
+    EXPECT_EQ(m_opened[0].target, "/u/presets/");
+    EXPECT_EQ(m_opened[1].kind, MacKit::OpenKind::URL);
+    EXPECT_EQ(m_opened[1].target, "https://example.org/tavo");
+    EXPECT_EQ(m_opened[2].kind, MacKit::OpenKind::File);
+    EXPECT_EQ(m_opened[2].target, "/r/Tavo Help/Tavo_Help.html");
+
+    m_openerAnswer = false;
+    EXPECT_FALSE(Platform::exploreDirectory("/u/presets/"));
+}
+
+TEST_F(MacServices, OpenerRefusesWhatCouldBeReadAsAnOption)
+{
+    EXPECT_FALSE(Platform::exploreDirectory(nullptr));
+    EXPECT_FALSE(Platform::exploreDirectory(""));
+    EXPECT_FALSE(Platform::exploreDirectory("--help"));
+    EXPECT_FALSE(Platform::launchBrowserWithLocalFile("relative/help.html"));
+    EXPECT_FALSE(Platform::launchBrowser(nullptr));
+    EXPECT_FALSE(Platform::launchBrowser("--manual"));
+    EXPECT_FALSE(Platform::launchBrowser("example.org"));
+    EXPECT_FALSE(Platform::launchBrowser(":nothing"));
+    EXPECT_TRUE(m_opened.empty());
+}
+
+TEST_F(MacServices, MessageBoxButtonsAndAnswers)
+{
+    const struct
+    {
+        int type;
+        int answer;
+        std::vector<std::string> buttons;
+        int expected;
+    } cases[] = {
+        {0, 0, {}, 1},
+        {1, 0, {"Yes", "No"}, 1},
+        {1, 1, {"Yes", "No"}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_alerts.clear();
+        m_alertAnswer = c.answer;
+        EXPECT_EQ(MessageBox(0, "Cannot create IPlatformFont", "Failure", c.type), c.expected);
+        ASSERT_EQ(m_alerts.size(), 1u);
+        EXPECT_EQ(m_alerts[0].messageText, "Failure");
+        EXPECT_EQ(m_alerts[0].informativeText, "Cannot create IPlatformFont");
+        EXPECT_EQ(m_alerts[0].buttons, c.buttons);
+    }
+    m_alerts.clear();
+    MessageBox(0, nullptr, nullptr, 0);
+    ASSERT_EQ(m_alerts.size(), 1u);
+    EXPECT_EQ(m_alerts[0].messageText, "");
+}
+
+TEST_F(MacServices, FileIdIsTheInodeOfTheSafelyNamedUserPreset)
+{
+    const std::string presets = Platform::getPresetsDirectory(true);
+    writeFile(presets + "My;Soundx.yaml", "x");
+    struct stat info;
+    ASSERT_EQ(::stat((presets + "My;Soundx.yaml").c_str(), &info), 0);
+    EXPECT_EQ(Platform::getFileId("My:Sound*"), static_cast<std::uint64_t>(info.st_ino));
+    EXPECT_EQ(Platform::getFileId("../../escape"), ~std::uint64_t(0));
+    EXPECT_EQ(Platform::getFileId("missing"), ~std::uint64_t(0));
+    EXPECT_EQ(Platform::getFileId(static_cast<const char*>(nullptr)), ~std::uint64_t(0));
+
+    FILE* file = std::fopen((presets + "My;Soundx.yaml").c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(Platform::getFileId(file), static_cast<std::uint64_t>(info.st_ino));
+    std::fclose(file);
+    EXPECT_EQ(Platform::getFileId(static_cast<FILE*>(nullptr)), ~std::uint64_t(0));
+}
+
+TEST(NameOrder, CaseInsensitiveUtf8)
+{
+    const struct
+    {
+        std::string a;
+        std::string b;
+        int expected;
+    } cases[] = {
+        {"Musette", "musette", 0},
+        {"\xC3\x89" "cho", "\xC3\xA9" "cho", 0},             // "Écho" and "écho"
+        {"\xC3\x80" "B \xC3\x87", "\xC3\xA0" "b \xC3\xA7", 0}, // "ÀB Ç" and "àb ç"
+        {"accordion", "Bandoneon", -1},
+        {"Harmonium", "bandoneon", 1},
+        {"", "", 0},
+        {"", "a", -1},
+        {"abc", "ab", 1},
+        {"\xFF\xFE", "\xFF\xFE", 0}, // not UTF-8: still ordered, never a failure
+        {"x\xC3", "x\xC3", 0},       // cut-off sequence
+        {std::string("a\0b", 3), std::string("a\0c", 3), -1},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Platform::utf8CaseInsensitiveCompare(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(Platform::utf8CaseInsensitiveCompare(c.b, c.a), -c.expected) << c.b << " / " << c.a;
+    }
+    EXPECT_NE(Platform::utf8CaseInsensitiveCompare("\xFF", "\xFE"), 0);
+    EXPECT_NE(Platform::utf8CaseInsensitiveCompare("\xC3\xA9", "\xC3"), 0);
+}
