@@ -189,33 +189,25 @@ std::string formatDomain(const DefaultsDomain& domain)
     for (const auto& [key, value] : domain)
     {
         char number[64];
-        switch (value.kind)
+        char* numberEnd = number;
+        const char* kind = "s\t";
+        if (value.kind == DefaultsValue::Kind::Int)
         {
-        case DefaultsValue::Kind::Int:
-        {
-            const auto result = std::to_chars(number, number + sizeof number, value.intValue);
-            out += "i\t";
-            escapeInto(out, key);
-            out += '\t';
-            out.append(number, result.ptr);
-            break;
+            kind = "i\t";
+            numberEnd = std::to_chars(number, number + sizeof number, value.intValue).ptr;
         }
-        case DefaultsValue::Kind::Float:
+        else if (value.kind == DefaultsValue::Kind::Float)
         {
-            const auto result = std::to_chars(number, number + sizeof number, value.floatValue);
-            out += "f\t";
-            escapeInto(out, key);
-            out += '\t';
-            out.append(number, result.ptr);
-            break;
+            kind = "f\t";
+            numberEnd = std::to_chars(number, number + sizeof number, value.floatValue).ptr;
         }
-        case DefaultsValue::Kind::String:
-            out += "s\t";
-            escapeInto(out, key);
-            out += '\t';
+        out += kind;
+        escapeInto(out, key);
+        out += '\t';
+        if (value.kind == DefaultsValue::Kind::String)
             escapeInto(out, value.text);
-            break;
-        }
+        else
+            out.append(number, numberEnd);
         out += '\n';
     }
     return out;

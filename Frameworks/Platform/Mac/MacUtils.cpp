@@ -1,6 +1,7 @@
 // The message box, the product folder and the small macOS utilities.
 #include "MacUtils.h"
 #include "Platform.h"
+#include "DefaultsAccess.h"
 
 #include <cstdio>
 #include <cstring>
@@ -77,20 +78,11 @@ ScopedLogger::~ScopedLogger()
 
 void saveFloatPreference(const char* key, float value)
 {
-    if (key == nullptr)
-        return;
-    AutoreleasePool pool;
-    MacKit::DefaultsDomain domain = MacKit::persistentDomain(kBundleIdentifier);
-    domain[key] = MacKit::DefaultsValue::fromFloat(value);
-    MacKit::setPersistentDomain(kBundleIdentifier, domain);
+    Platform::saveDomainValue(kBundleIdentifier, key, MacKit::DefaultsValue::fromFloat(value));
 }
 
 float loadFloatPreference(const char* key, float defaultValue)
 {
-    if (key == nullptr)
-        return defaultValue;
-    AutoreleasePool pool;
-    const MacKit::DefaultsDomain domain = MacKit::persistentDomain(kBundleIdentifier);
-    const auto found = domain.find(key);
-    return found != domain.end() ? static_cast<float>(found->second.asFloat()) : defaultValue;
+    return static_cast<float>(
+        Platform::loadDomainValue(kBundleIdentifier, key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
 }

@@ -1,6 +1,6 @@
 // The per-user preference store over a user-defaults domain.
 #include "Platform.h"
-#include "MacKit.h"
+#include "DefaultsAccess.h"
 
 #include <climits>
 #include <cmath>
@@ -23,30 +23,37 @@ std::mutex& saveMutex()
 
 } // namespace
 
+void saveDomainValue(const std::string& domainName, const char* key, MacKit::DefaultsValue value)
+{
+    if (key == nullptr)
+        return;
+    MacKit::AutoreleasePool pool;
+    std::lock_guard<std::mutex> lock(saveMutex());
+    MacKit::DefaultsDomain domain = MacKit::persistentDomain(domainName);
+    domain[key] = std::move(value);
+    MacKit::setPersistentDomain(domainName, domain);
+}
+
+MacKit::DefaultsValue loadDomainValue(const std::string& domainName, const char* key,
+                                      MacKit::DefaultsValue defaultValue)
+{
+    if (key == nullptr)
+        return defaultValue;
+    MacKit::AutoreleasePool pool;
+    const MacKit::DefaultsDomain domain = MacKit::persistentDomain(domainName);
+    const auto found = domain.find(key);
+    return found != domain.end() ? found->second : defaultValue;
+}
+
 struct PreferencesRegistryStoreData
 {
     std::string domainName;
 
-    void save(const char* key, MacKit::DefaultsValue value) const
-    {
-        if (key == nullptr)
-            return;
-        MacKit::AutoreleasePool pool;
-        std::lock_guard<std::mutex> lock(saveMutex());
-        MacKit::DefaultsDomain domain = MacKit::persistentDomain(domainName);
-        domain[key] = std::move(value);
-        MacKit::setPersistentDomain(domainName, domain);
-    }
-
+    void save(const char* key, MacKit::DefaultsValue value) const { saveDomainValue(domainName, key, std::move(value)); }
     /** The object stored under key, or the default object. */
     MacKit::DefaultsValue loadValue(const char* key, MacKit::DefaultsValue defaultObject) const
     {
-        if (key == nullptr)
-            return defaultObject;
-        MacKit::AutoreleasePool pool;
-        const MacKit::DefaultsDomain domain = MacKit::persistentDomain(domainName);
-        const auto found = domain.find(key);
-        return found != domain.end() ? found->second : defaultObject;
+        return loadDomainValue(domainName, key, std::move(defaultObject));
     }
 };
 
