@@ -1,0 +1,192 @@
+#include "revmodel.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+constexpr float kFixedGain = 0.015f;
+constexpr float kScaleWet = 3.0f;
+constexpr float kScaleDamp = 0.4f;
+constexpr float kScaleRoom = 0.28f;
+constexpr float kOffsetRoom = 0.7f;
+constexpr float kAllpassFeedback = 0.5f;
+constexpr int kStereoSpread = 23;
+
+// Line lengths in samples of the left channel; the right adds kStereoSpread.
+constexpr int kCombTuning[revmodel::kCombCount] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1616};
+constexpr int kAllpassTuning[revmodel::kAllpassCount] = {556, 441, 341, 225};
+
+constexpr float kInputActivity = 0.1f;   // an input above this restarts the idle count
+constexpr float kOutputActivity = 1e-4f; // an output at or below this counts as quiet
+} // namespace
+
+revmodel::revmodel()
+{
+    for (int i = 0; i < kCombCount; ++i)
+    {
+        m_leftCombs[i].setbuffer(m_combLines[2 * i], kCombTuning[i]);
+        m_rightCombs[i].setbuffer(m_combLines[2 * i + 1], kCombTuning[i] + kStereoSpread);
+    }
+    for (int i = 0; i < kAllpassCount; ++i)
+    {
+        m_leftAllpasses[i].setbuffer(m_allpassLines[2 * i], kAllpassTuning[i]);
+        m_rightAllpasses[i].setbuffer(m_allpassLines[2 * i + 1], kAllpassTuning[i] + kStereoSpread);
+        m_leftAllpasses[i].setfeedback(kAllpassFeedback);
+        m_rightAllpasses[i].setfeedback(kAllpassFeedback);
+    }
+    // Clear the whole stores, not only the lengths in use, so no byte is left unset.
+    for (auto& line : m_combLines)
+        for (float& v : line)
+            v = 0.0f;
+    for (auto& line : m_allpassLines)
+        for (float& v : line)
+            v = 0.0f;
+    // room 0.84, damp 0.2, wet 1, dry 0, width 1, mode 0: the member initial values
+    update();
+    mute();
+}
+
+void revmodel::setroomsize(float value)
+{
+    m_roomsize = value * kScaleRoom + kOffsetRoom;
+    update();
+}
+
+float revmodel::getroomsize() const
+{
+    return (m_roomsize - kOffsetRoom) / kScaleRoom;
+}
+
+void revmodel::setdamp(float value)
+{
+    m_damp = value * kScaleDamp;
+    update();
+}
+
+float revmodel::getdamp() const
+{
+    return m_damp / kScaleDamp;
+}
+
+void revmodel::setwet(float value)
+{
+    m_wet = value * kScaleWet;
+    update();
+}
+
+float revmodel::getwet() const
+{
+    return m_wet / kScaleWet;
+}
+
+void revmodel::setwidth(float value)
+{
+    m_width = value;
+    update();
+}
+
+void revmodel::setmode(float value)
+{
+    m_mode = value;
+    update();
+}
+
+void revmodel::update()
+{
+    m_wetSame = (m_width * 0.5f + 0.5f) * m_wet;
+    m_wetCross = (1.0f - m_width) * 0.5f * m_wet;
+    if (m_mode >= 0.5f)
+    {
+        m_effectiveRoom = 1.0f;
+        m_effectiveDamp = 0.0f;
+        m_inputGain = 0.0f;
+    }
+    else
+    {
+        m_effectiveRoom = m_roomsize;
+        m_effectiveDamp = m_damp;
+        m_inputGain = kFixedGain;
+    }
+    for (int i = 0; i < kCombCount; ++i)
+    {
+        for (comb* c : {&m_leftCombs[i], &m_rightCombs[i]})
+        {
+            c->setfeedback(m_effectiveRoom);
+            c->setdamp(m_effectiveDamp);
+        }
+    }
+}
+
+void revmodel::mute()
+{
+    if (m_mode >= 0.5f)
+        return;
+    for (int i = 0; i < kCombCount; ++i)
+    {
+        m_leftCombs[i].mute();
+        m_rightCombs[i].mute();
+    }
+    for (int i = 0; i < kAllpassCount; ++i)
+    {
+        m_leftAllpasses[i].mute();
+        m_rightAllpasses[i].mute();
+    }
+}
+
+void revmodel::updateSamplerate(bool muteLines, float rate)
+{
+    if (std::isfinite(rate) && rate >= 0.0f && rate < 1e12f)
+        m_sampleRateWhole = static_cast<int64_t>(rate);
+    if (muteLines)
+        mute();
+}
+
+void revmodel::runLines(float mono, float* out)
+{
+    if (std::fabs(mono) > kInputActivity)
+        m_idleCount = 0;
+    float left = 0.0f, right = 0.0f;
+    for (int i = 0; i < kCombCount; ++i)
+    {
+        left += m_leftCombs[i].process(mono);
+        right += m_rightCombs[i].process(mono);
+    }
+    for (int i = 0; i < kAllpassCount; ++i)
+    {
+        left = m_leftAllpasses[i].process(left);
+        right = m_rightAllpasses[i].process(right);
+    }
+    out[0] = left;
+    out[1] = right;
+}
+
+float* revmodel::processmix(float* input, long /*frames*/, int /*skip*/)
+{
+    float lines[2];
+    runLines((input[0] + input[1]) * m_inputGain, lines);
+    // Each channel mixes the other's reverb output (not its already mixed frame) by the
+    // cross gain; with width 1 the cross gain is 0.
+    m_frame[0] = lines[0] * m_wetSame + lines[1] * m_wetCross + input[0] * m_dry;
+    m_frame[1] = lines[1] * m_wetSame + lines[0] * m_wetCross + input[1] * m_dry;
+    if (std::fabs(m_frame[0]) > kOutputActivity)
+        m_idleCount = 0;
+    else
+        ++m_idleCount;
+    return m_frame;
+}
+
+void revmodel::processreplace(float* inL, float* inR, float* outL, float* outR, long frames, int skip)
+{
+    for (long n = 0; n < frames; ++n)
+    {
+        float lines[2];
+        runLines((*inL + *inR) * m_inputGain, lines);
+        *outL = *inL * m_dry + lines[0] * m_wetSame + lines[1] * m_wetCross;
+        *outR = *inR * m_dry + lines[1] * m_wetSame + lines[0] * m_wetCross;
+        inL += skip;
+        inR += skip;
+        outL += skip;
+        outR += skip;
+    }
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include "allpass.h"
+#include "comb.h"
+
+#include <cstdint>
+
+/**
+ * The reverb: per channel eight damped feedback combs in parallel, then four all-passes
+ * in series; the right channel's lines are 23 samples longer than the left's. Every
+ * line lives in a fixed store of 4,000 samples inside the object (no allocation), and
+ * the lengths are in samples whatever the host's rate. Not copyable: the combs point
+ * into the object's own stores.
+ */
+class revmodel
+{
+public:
+    static constexpr int kCombCount = 8;
+    static constexpr int kAllpassCount = 4;
+    static constexpr int kLineStore = 4000; // samples per line store
+
+    revmodel();
+    revmodel(const revmodel&) = delete;
+    revmodel& operator=(const revmodel&) = delete;
+
+    // --- settings (any thread before processing, or the audio thread) ---
+    /** 0..1: comb feedback 0.7..0.98. */
+    void setroomsize(float value);
+    float getroomsize() const;
+    /** 0..1: damping 0..0.4. */
+    void setdamp(float value);
+    float getdamp() const;
+    /** 0..1: wet level 0..3. */
+    void setwet(float value);
+    float getwet() const;
+    /** Dry level, stored unscaled. */
+    void setdry(float value) { m_dry = value; }
+    float getdry() const { return m_dry; }
+    /** Stereo width 0..1 (1: each channel keeps its own reverb). */
+    void setwidth(float value);
+    float getwidth() const { return m_width; }
+    /** Freeze (infinite hold, no input) when 0.5 or more. */
+    void setmode(float value);
+    float getmode() const { return m_mode >= 0.5f ? 1.0f : 0.0f; }
+    /** Recomputes the derived gains and the comb settings. */
+    void update();
+    /** Zeroes every line in use; does nothing in freeze mode. */
+    void mute();
+    /** Records the host's rate (whole samples per second) and mutes when asked; the
+     * line lengths stay as they are. */
+    void updateSamplerate(bool muteLines, float rate);
+
+    // --- audio thread ---
+    /** Processes one stereo frame from input[0], input[1]; gives the output frame (two
+     * floats owned by the reverb). frames and skip are not used. */
+    float* processmix(float* input, long frames, int skip);
+    /** Block form: frames frames, each pointer advancing by skip floats per frame. */
+    void processreplace(float* inL, float* inR, float* outL, float* outR, long frames, int skip);
+    /** Restarts the count of quiet output frames. */
+    void setNotIdle() { m_idleCount = 0; }
+    /** True after more than a second (at the recorded rate) of quiet output. */
+    bool Idle() const { return m_idleCount > m_sampleRateWhole; }
+    int64_t getIdleCount() const { return m_idleCount; }
+
+    float getInputGain() const { return m_inputGain; }
+    float getWetSame() const { return m_wetSame; }
+    float getWetCross() const { return m_wetCross; }
+    const comb& getComb(int channel, int index) const { return channel ? m_rightCombs[index] : m_leftCombs[index]; }
+    const allpass& getAllpass(int channel, int index) const
+    {
+        return channel ? m_rightAllpasses[index] : m_leftAllpasses[index];
+    }
+
+private:
+    /** Runs both channels' combs and all-passes on one mono input; out = {left, right}. */
+    void runLines(float mono, float* out);
+
+    float m_inputGain = 0.015f;
+    float m_roomsize = 0.84f;
+    float m_effectiveRoom = 0.84f;
+    float m_damp = 0.2f;
+    float m_effectiveDamp = 0.2f;
+    float m_wet = 1.0f;
+    float m_wetSame = 1.0f;   // wet x (width / 2 + 0.5)
+    float m_wetCross = 0.0f;  // wet x (1 - width) / 2
+    float m_dry = 0.0f;
+    float m_width = 1.0f;
+    float m_mode = 0.0f;
+    float m_frame[2] = {0.0f, 0.0f};
+
+    comb m_leftCombs[kCombCount];
+    comb m_rightCombs[kCombCount];
+    allpass m_leftAllpasses[kAllpassCount];
+    allpass m_rightAllpasses[kAllpassCount];
+
+    float m_combLines[2 * kCombCount][kLineStore];
+    float m_allpassLines[2 * kAllpassCount][kLineStore];
+
+    int64_t m_idleCount = 0;            // frames of quiet output
+    int64_t m_sampleRateWhole = 44100;
+};
