@@ -67,6 +67,9 @@ public:
     int32_t getNumMidiOutputChannels() override { return 0; }
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
 
+    PluginCore& getCore() { return m_core; }
+    DspEngine& getEngine() { return m_engine; }
+
 private:
     bool isParameter(int32_t index) const;
 

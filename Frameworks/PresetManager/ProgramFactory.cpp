@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Program.h"
 
+#include <charconv>
 #include <locale>
 #include <sstream>
 #include <vector>
@@ -46,15 +47,12 @@ bool splitIndentedPair(const std::string& line, std::string& key, std::string& v
     return true;
 }
 
-/** Decimal number in the "C" conventions; text that is not a number gives 0. */
+/** Decimal number in the "C" conventions ("nan" and "inf" included); other text gives 0. */
 float parseValue(const std::string& text)
 {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
     double value = 0.0;
-    if (!(in >> value))
-        return 0.0f;
-    return static_cast<float>(value);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() ? static_cast<float>(value) : 0.0f;
 }
 } // namespace
 
