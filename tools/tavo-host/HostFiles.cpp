@@ -1,0 +1,223 @@
+#include "HostFiles.h"
+
+#include <sndfile.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vsthost
+{
+
+namespace
+{
+std::string systemError(const std::string& path, const char* what)
+{
+    return path + ": " + what + " (" + std::strerror(errno) + ")";
+}
+
+// Creates an empty temporary file beside `path` with the permissions a new file would get.
+int createTemp(const std::string& path, std::string& tempPath, std::string& error)
+{
+    std::string pattern = path + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0)
+    {
+        error = systemError(path, "cannot create a temporary file beside it");
+        return -1;
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    tempPath = name.data();
+    return fd;
+}
+
+bool renameOver(const std::string& tempPath, const std::string& path, std::string& error)
+{
+    if (::rename(tempPath.c_str(), path.c_str()) != 0)
+    {
+        error = systemError(path, "cannot replace the file");
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        error = systemError(path, "cannot open");
+        return false;
+    }
+    data.clear();
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok)
+        error = systemError(path, "cannot read");
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data, std::string& error)
+{
+    std::string tempPath;
+    int fd = createTemp(path, tempPath, error);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < data.size())
+    {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            error = systemError(path, "cannot write");
+            ::close(fd);
+            ::unlink(tempPath.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    {
+        error = systemError(path, "cannot write");
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return renameOver(tempPath, path, error);
+}
+
+bool parseWavFormat(const std::string& text, WavFormat& format)
+{
+    if (text == "float" || text == "32f")
+        format = WavFormat::Float32;
+    else if (text == "16")
+        format = WavFormat::Pcm16;
+    else if (text == "24")
+        format = WavFormat::Pcm24;
+    else
+        return false;
+    return true;
+}
+
+const char* wavFormatName(WavFormat format)
+{
+    switch (format)
+    {
+    case WavFormat::Float32:
+        return "32-bit float";
+    case WavFormat::Pcm16:
+        return "16-bit PCM";
+    case WavFormat::Pcm24:
+        return "24-bit PCM";
+    }
+    return "?";
+}
+
+WavWriter::~WavWriter()
+{
+    discard();
+}
+
+void WavWriter::discard()
+{
+    if (m_file)
+    {
+        sf_close(m_file);
+        m_file = nullptr;
+        ::unlink(m_tempPath.c_str());
+    }
+}
+
+bool WavWriter::open(const std::string& path, int channels, int sampleRate, WavFormat format,
+                     std::string& error)
+{
+    discard();
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | (format == WavFormat::Float32 ? SF_FORMAT_FLOAT
+                                   : format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16
+                                                                : SF_FORMAT_PCM_24);
+    if (!sf_format_check(&info))
+    {
+        error = path + ": libsndfile cannot write this format";
+        return false;
+    }
+    int fd = createTemp(path, m_tempPath, error);
+    if (fd < 0)
+        return false;
+    m_file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!m_file)
+    {
+        error = path + ": " + sf_strerror(nullptr);
+        ::close(fd);
+        ::unlink(m_tempPath.c_str());
+        return false;
+    }
+    // Overs are clipped to full scale in the integer formats instead of wrapping round.
+    sf_command(m_file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    m_path = path;
+    m_channels = channels;
+    m_peak = 0.0f;
+    return true;
+}
+
+bool WavWriter::write(const float* const* channels, int32_t frames, std::string& error)
+{
+    if (!m_file)
+    {
+        error = "no open file";
+        return false;
+    }
+    m_interleaved.resize(static_cast<size_t>(frames) * static_cast<size_t>(m_channels));
+    for (int32_t i = 0; i < frames; ++i)
+        for (int c = 0; c < m_channels; ++c)
+        {
+            float v = channels[c][i];
+            m_peak = std::max(m_peak, std::fabs(v));
+            m_interleaved[static_cast<size_t>(i) * static_cast<size_t>(m_channels) + static_cast<size_t>(c)] = v;
+        }
+    if (sf_writef_float(m_file, m_interleaved.data(), frames) != frames)
+    {
+        error = m_path + ": " + sf_strerror(m_file);
+        return false;
+    }
+    return true;
+}
+
+bool WavWriter::commit(std::string& error)
+{
+    if (!m_file)
+    {
+        error = "no open file";
+        return false;
+    }
+    sf_write_sync(m_file);
+    int result = sf_close(m_file);
+    m_file = nullptr;
+    if (result != 0)
+    {
+        error = m_path + ": " + sf_error_number(result);
+        ::unlink(m_tempPath.c_str());
+        return false;
+    }
+    return renameOver(m_tempPath, m_path, error);
+}
+
+} // namespace vsthost

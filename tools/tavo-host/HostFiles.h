@@ -1,0 +1,60 @@
+#pragma once
+/*
+ * Files the host reads and writes: chunk files and rendered WAV files. Every write goes to a
+ * temporary file in the target's folder that is renamed over the target only when complete.
+ */
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace vsthost
+{
+
+/** Reads a whole file; false with `error` set. */
+bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error);
+/** Writes `data` to `path` through a temporary file and a rename; false with `error` set. */
+bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
+
+/** Sample format of a WAV file. */
+enum class WavFormat
+{
+    Float32,
+    Pcm16,
+    Pcm24,
+};
+
+/** Parses "float", "16" or "24"; false for anything else. */
+bool parseWavFormat(const std::string& text, WavFormat& format);
+const char* wavFormatName(WavFormat format);
+
+/** Streams blocks into a WAV file; the target appears only on commit(). */
+class WavWriter
+{
+  public:
+    WavWriter() = default;
+    ~WavWriter();
+    WavWriter(const WavWriter&) = delete;
+    WavWriter& operator=(const WavWriter&) = delete;
+
+    bool open(const std::string& path, int channels, int sampleRate, WavFormat format, std::string& error);
+    /** Appends `frames` frames of `channels` planar channels. */
+    bool write(const float* const* channels, int32_t frames, std::string& error);
+    /** Finishes the file and renames it over the target. */
+    bool commit(std::string& error);
+    /** Largest absolute sample value written so far. */
+    float peak() const { return m_peak; }
+
+  private:
+    void discard();
+
+    SNDFILE* m_file = nullptr;
+    std::string m_path;
+    std::string m_tempPath;
+    int m_channels = 0;
+    std::vector<float> m_interleaved;
+    float m_peak = 0.0f;
+};
+
+} // namespace vsthost
