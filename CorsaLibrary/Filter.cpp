@@ -201,26 +201,27 @@ float Filter::tickBB(float x, float amount)
     return x + amount * m_q * m_band1;
 }
 
+/** One glider step: nothing when at the target; otherwise the value is first held to
+ * lo..hi, then raised by step when below the target and lowered by step when then above
+ * it, so a target closer than one step is never settled on. */
+static float glide(float& current, float target, float lo, float hi, float step)
+{
+    if (current == target)
+        return current;
+    current = std::clamp(current, lo, hi);
+    if (target > current)
+        current += step;
+    if (current > target)
+        current -= step;
+    return current;
+}
+
 float Filter::Glider2(float target)
 {
-    if (m_coefGlide == target)
-        return m_coefGlide;
-    m_coefGlide = std::clamp(m_coefGlide, 0.02f, 1.0f);
-    if (target > m_coefGlide)
-        m_coefGlide += 0.01f;
-    if (m_coefGlide > target)
-        m_coefGlide -= 0.01f;
-    return m_coefGlide;
+    return glide(m_coefGlide, target, 0.02f, 1.0f, 0.01f);
 }
 
 float Filter::Glider(float target)
 {
-    if (m_gainGlide == target)
-        return m_gainGlide;
-    m_gainGlide = std::clamp(m_gainGlide, 0.103f, 0.67f);
-    if (target > m_gainGlide)
-        m_gainGlide += 0.001f;
-    if (m_gainGlide > target)
-        m_gainGlide -= 0.001f;
-    return m_gainGlide;
+    return glide(m_gainGlide, target, 0.103f, 0.67f, 0.001f);
 }

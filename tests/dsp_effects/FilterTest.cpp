@@ -32,9 +32,32 @@ double butterworthLow(double hz, double cutoff, double rate)
     return 1.0 / std::sqrt(1.0 + r * r * r * r);
 }
 
+/** One biquad set-up of a test table. */
+struct Section
+{
+    const char* name;
+    int kind; // 0 low-pass, 1 high-pass, 2 band-pass
+    float hz;
+    float width;
+    float rate;
+
+    MultiButterworth make() const
+    {
+        MultiButterworth f;
+        f.reinitialise(rate);
+        if (kind == 0)
+            f.lowpassSetCoef(hz);
+        else if (kind == 1)
+            f.highpassSetCoef(hz);
+        else
+            f.bandpassSetCoef(hz, width);
+        return f;
+    }
+};
+
 /** Largest output magnitude over the last quarter of a long impulse response; a stable
  * section has decayed to nothing by then. */
-double lateImpulseResponse(MultiButterworth& f)
+double lateImpulseResponse(MultiButterworth f)
 {
     double late = 0.0;
     const int n = 200000;
@@ -236,30 +259,16 @@ TEST(MultiButterworth, BandPassIsAntisymmetricForEverySetting)
 
 TEST(MultiButterworth, MeasuredResponsesMatchTheAnalyticOnes)
 {
-    struct Case
-    {
-        const char* name;
-        int kind; // 0 low-pass, 1 high-pass, 2 band-pass
-        float hz;
-        float width;
-        float rate;
-    } cases[] = {
+    const Section cases[] = {
         {"body low-pass", 0, 9300.0f, 0, 44100.0f},
         {"body high-pass", 1, 39.0f, 0, 44100.0f},
         {"box high-pass", 1, 1100.0f, 0, 48000.0f},
         {"body band-pass", 2, 720.0f, 400.0f, 44100.0f},
         {"hi-boost", 2, 5400.0f, 2500.0f, 96000.0f},
     };
-    for (const Case& c : cases)
+    for (const Section& c : cases)
     {
-        MultiButterworth f;
-        f.reinitialise(c.rate);
-        if (c.kind == 0)
-            f.lowpassSetCoef(c.hz);
-        else if (c.kind == 1)
-            f.highpassSetCoef(c.hz);
-        else
-            f.bandpassSetCoef(c.hz, c.width);
+        const MultiButterworth f = c.make();
         for (double hz : {100.0, 700.0, 1500.0, 5400.0, 12000.0})
         {
             MultiButterworth run = f;
@@ -282,14 +291,7 @@ TEST(MultiButterworth, MeasuredResponsesMatchTheAnalyticOnes)
 
 TEST(MultiButterworth, FrequenciesAtOrAboveNyquistStayStable)
 {
-    struct Case
-    {
-        const char* name;
-        int kind;
-        float hz;
-        float width;
-        float rate;
-    } cases[] = {
+    const Section cases[] = {
         {"low-pass at Nyquist", 0, 22050.0f, 0, 44100.0f},
         {"low-pass above Nyquist", 0, 14000.0f, 0, 22050.0f},
         {"low-pass far above", 0, 30000.0f, 0, 8000.0f},
@@ -299,16 +301,9 @@ TEST(MultiButterworth, FrequenciesAtOrAboveNyquistStayStable)
         {"low-pass at 0 Hz", 0, 0.0f, 0, 44100.0f},
         {"band-pass of zero width", 2, 1000.0f, 0.0f, 44100.0f},
     };
-    for (const Case& c : cases)
+    for (const Section& c : cases)
     {
-        MultiButterworth f;
-        f.reinitialise(c.rate);
-        if (c.kind == 0)
-            f.lowpassSetCoef(c.hz);
-        else if (c.kind == 1)
-            f.highpassSetCoef(c.hz);
-        else
-            f.bandpassSetCoef(c.hz, c.width);
+        const MultiButterworth f = c.make();
         for (double v : {f.m_b0, f.m_b1, f.m_b2, f.m_a1, f.m_a2})
             EXPECT_TRUE(std::isfinite(v)) << c.name;
         // poles inside the unit circle: |a2| < 1 and |a1| < 1 + a2
