@@ -6,6 +6,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace vsthost
 {
@@ -213,6 +215,18 @@ bool MidiSequence::addChannelPressures(const std::string& list, uint8_t channel,
 
 bool MidiSequence::loadMidiFile(const std::string& path, std::string& error)
 {
+    // libsmf does not free its work on a file without a header chunk, and complains on
+    // standard error; such files are turned away here first.
+    char header[8] = {0};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    size_t got = file ? std::fread(header, 1, sizeof header, file) : 0;
+    if (file)
+        std::fclose(file);
+    if (got != sizeof header || std::memcmp(header, "MThd", 4) != 0)
+    {
+        error = path + ": not a readable standard MIDI file";
+        return false;
+    }
     smf_t* smf = smf_load(path.c_str());
     if (!smf)
     {

@@ -27,8 +27,9 @@ std::vector<OptionSpec> renderSpecs()
 }
 
 /** Builds the event list from --midi and the command-line lists; false after printing the error. */
-bool buildSequence(const Args& parsed, vsthost::MidiSequence& sequence)
+bool buildSequence(const Args& parsed, vsthost::MidiSequence& sequence, int& exitCode)
 {
+    exitCode = kExitUsage;
     double channelNumber = 1;
     if (parsed.has("channel") &&
         (!vsthost::parseNumber(parsed.value("channel"), channelNumber) || channelNumber < 1 ||
@@ -38,7 +39,7 @@ bool buildSequence(const Args& parsed, vsthost::MidiSequence& sequence)
     std::string message;
     for (const std::string& path : parsed.all("midi"))
         if (!sequence.loadMidiFile(path, message))
-            return error(message), false;
+            return error(message), exitCode = kExitFailure, false;
     typedef bool (vsthost::MidiSequence::*AddList)(const std::string&, uint8_t, std::string&);
     static const struct
     {
@@ -110,8 +111,8 @@ int run(const std::vector<std::string>& args)
     if (!parseSeconds(parsed, "tail", tail) || !parseSeconds(parsed, "length", length))
         return kExitUsage;
     vsthost::MidiSequence sequence;
-    if (!buildSequence(parsed, sequence))
-        return kExitUsage;
+    if (!buildSequence(parsed, sequence, exitCode))
+        return exitCode;
     if (sequence.empty() && !parsed.has("length"))
         return usageError(kRenderCommand, "nothing to play: give --midi, --notes, ... or a --length");
     auto plugin = loadPluginFromArgs(kRenderCommand, parsed, 0, exitCode);

@@ -1,0 +1,90 @@
+// The tavo-host command line: every wrong use ends with a clear message and a non-zero exit.
+#include "HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+
+namespace
+{
+
+TEST(CommandLine, MistakesAndFailuresAreReported)
+{
+    const std::string dir = hosttest::makeTempDir();
+    const std::string textFile = dir + "/text.so";
+    std::ofstream(textFile) << "not a library\n";
+    const std::string wav = dir + "/out.wav";
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* inError;
+    } cases[] = {
+        {{}, 2, "usage: tavo-host COMMAND"},
+        {{"frob"}, 2, "unknown command \"frob\""},
+        {{"info"}, 2, "missing arguments"},
+        {{"info", PROBE_OK, "extra"}, 2, "unexpected argument \"extra\""},
+        {{"info", PROBE_OK, "--bogus"}, 2, "unknown option --bogus"},
+        {{"info", "/nonexistent/x.so"}, 1, "no such file"},
+        {{"info", textFile}, 1, "not a loadable shared library"},
+        {{"info", PROBE_NO_ENTRY}, 1, "no VST 2.4 entry point"},
+        {{"info", PROBE_NO_INSTANCE}, 1, "returned no instance"},
+        {{"info", PROBE_BAD_MAGIC}, 1, "bad magic"},
+        {{"info", PROBE_OK, "--host-version", "0"}, 1, "returned no instance"},
+        {{"info", PROBE_OK, "--rate", "12abc"}, 2, "--rate must be"},
+        {{"set", PROBE_OK, "0"}, 2, "missing arguments"},
+        {{"set", PROBE_OK, "0", "0.5", "1"}, 2, "every parameter ID needs a VALUE"},
+        {{"set", PROBE_OK, "2", "0.5"}, 2, "outside 0..1"},
+        {{"set", PROBE_OK, "Volume", "0.5"}, 2, "no parameter named \"Volume\""},
+        {{"set", PROBE_OK, "0", "1.5"}, 2, "must be a number 0..1"},
+        {{"set", PROBE_OK, "0", "nan"}, 2, "must be a number 0..1"},
+        {{"chunk", "frob", PROBE_OK, "x"}, 2, "unknown action \"frob\""},
+        {{"chunk", "save", PROBE_OK, dir + "/c"}, 1, "does not keep its state as a chunk"},
+        {{"render", PROBE_OK, wav}, 2, "nothing to play"},
+        {{"render", PROBE_OK, wav, "--notes", "60:1:0"}, 2, "--notes: bad item \"60:1:0\""},
+        {{"render", PROBE_OK, wav, "--length", "1", "--format", "8"}, 2, "--format must be"},
+        {{"render", PROBE_OK, wav, "--length", "1", "--channel", "17"}, 2, "--channel must be 1..16"},
+        {{"render", PROBE_OK, wav, "--midi", textFile}, 1, "not a readable standard MIDI file"},
+        {{"render", PROBE_OK, wav, "--length", "1", "--set", "0=2"}, 2, "must be a number 0..1"},
+        {{"render", PROBE_OK, dir + "/missing/out.wav", "--length", "1"}, 1, "cannot create a temporary file"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
+    }
+    // No failed render leaves a file, whole or partial, behind.
+    DIR* d = ::opendir(dir.c_str());
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(d))
+        if (entry->d_name[0] != '.')
+            names.push_back(entry->d_name);
+    ::closedir(d);
+    EXPECT_EQ(names, std::vector<std::string>{"text.so"});
+}
+
+TEST(CommandLine, HelpAndSetAnswerOnStandardOutput)
+{
+    for (const char* command : {"info", "set", "chunk", "render"})
+    {
+        SCOPED_TRACE(command);
+        hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, {command, "--help"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out.rfind(std::string("usage: tavo-host ") + command, 0), 0u) << result.out;
+    }
+    hosttest::ToolResult set = hosttest::runTool(TAVO_HOST_EXE, {"set", PROBE_OK, "gain", "0.5", "1", "1"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "#  name  before           after\n"
+                       "0  Gain  0.000 (-6.0 dB)  0.500 (-6.0 dB)\n"
+                       "1  Mode  0.000 (on)       1.000 (on)\n");
+}
+
+} // namespace
