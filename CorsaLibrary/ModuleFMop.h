@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
+
 /**
  * One sine operator of the reed voice: a phase accumulator in cycles, a phase-modulation
  * input in radians and a polynomial sine. Audio thread, except the setters of the rate,
@@ -32,19 +35,37 @@ class ModuleFMop
     static int conversion(float x);
 
     /**
-     * Phase wrap into [-0.5, 0.5): x minus the nearest integer, rounding halves up (floor of
-     * x + 0.5), so strong negative modulation stays in the polynomial's range too. A value that
-     * is not finite or beyond 2^30 cycles gives 0, which restarts a poisoned operator cleanly.
+     * Phase wrap into [-0.5, 0.5): x minus the nearest integer, halves rounding up (x minus
+     * floor(x + 0.5)), so strong negative modulation stays in the polynomial's range too. A
+     * value that is not finite or beyond 2^30 cycles gives 0, which restarts a poisoned
+     * operator cleanly.
      */
     static float wrap(float x)
     {
-        const double shifted = static_cast<double>(x) + 0.5; // exact for every float in range
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+        // Round to nearest by the 1.5 x 2^52 trick (exact in double for every float in range,
+        // no integer conversions on the audio path), then move the tie +0.5 down to -0.5.
+        const double d = static_cast<double>(x);
+        if (!(std::fabs(d) < 1073741824.0))
+            return 0.0f;
+        const double magic = 6755399441055744.0;
+        const double r = d - ((d + magic) - magic);
+        return static_cast<float>(r >= 0.5 ? r - 1.0 : r);
+#else
+        return wrapReference(x); // extended-precision arithmetic would defeat the trick
+#endif
+    }
+
+    /** The same wrap by floor; the plain form that wrap is checked against. */
+    static float wrapReference(float x)
+    {
+        const double shifted = static_cast<double>(x) + 0.5;
         if (!(shifted > -1073741824.0 && shifted < 1073741824.0))
             return 0.0f;
         long whole = static_cast<long>(shifted);
         if (static_cast<double>(whole) > shifted)
             --whole; // floor for negative values
-        return static_cast<float>(shifted - static_cast<double>(whole) - 0.5);
+        return static_cast<float>(static_cast<double>(x) - static_cast<double>(whole)); // exact
     }
 
     /** sin(2 pi q) for q in [-0.5, 0.5] by a polynomial: 0 at 0 and +-0.5, +-1 at +-0.25. */
@@ -70,15 +91,42 @@ class ModuleFMop
         return sine(q);
     }
 
-    float getPhase() const { return m_phase; }
-    float getLastPhase() const { return m_lastPhase; }
-    float getLastOutPhase() const { return m_lastOutPhase; }
-    float getLastMagnitude() const { return m_lastMagnitude; }
-    float getHz() const { return m_hz; }
-    float getFM() const { return m_fm; }
-    float getRatio() const { return m_ratio; }
-    float getPitch() const { return m_pitch; }
-    float getSampleRate() const { return m_sampleRate; }
+    float getPhase() const
+    {
+        return m_phase;
+    }
+    float getLastPhase() const
+    {
+        return m_lastPhase;
+    }
+    float getLastOutPhase() const
+    {
+        return m_lastOutPhase;
+    }
+    float getLastMagnitude() const
+    {
+        return m_lastMagnitude;
+    }
+    float getHz() const
+    {
+        return m_hz;
+    }
+    float getFM() const
+    {
+        return m_fm;
+    }
+    float getRatio() const
+    {
+        return m_ratio;
+    }
+    float getPitch() const
+    {
+        return m_pitch;
+    }
+    float getSampleRate() const
+    {
+        return m_sampleRate;
+    }
 
   private:
     float m_phase = 0.0f;         // cycles, [-0.5, 0.5) after a tick

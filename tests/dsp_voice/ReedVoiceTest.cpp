@@ -148,11 +148,30 @@ TEST(ModuleFMop, WrapKeepsEveryPhaseInHalfOpenRange)
     };
     for (const Case& c : cases)
     {
-        const float w = ModuleFMop::wrap(c.in);
-        EXPECT_FLOAT_EQ(w, c.out) << c.in;
-        EXPECT_GE(w, -0.5f) << c.in;
-        EXPECT_LT(w, 0.5f) << c.in;
+        for (float w : {ModuleFMop::wrap(c.in), ModuleFMop::wrapReference(c.in)})
+        {
+            EXPECT_FLOAT_EQ(w, c.out) << c.in;
+            EXPECT_GE(w, -0.5f) << c.in;
+            EXPECT_LT(w, 0.5f) << c.in;
+        }
     }
+}
+
+TEST(ModuleFMop, FastWrapEqualsTheFloorWrap)
+{
+    // Every half-integer tie, and a sweep of odd steps through +-3000 cycles.
+    for (int i = -2000; i <= 2000; ++i)
+    {
+        const float tie = static_cast<float>(i) + 0.5f;
+        ASSERT_EQ(ModuleFMop::wrap(tie), ModuleFMop::wrapReference(tie)) << tie;
+    }
+    for (int i = -3000000; i <= 3000000; ++i)
+    {
+        const float x = static_cast<float>(i) * 0.00100017f;
+        ASSERT_EQ(ModuleFMop::wrap(x), ModuleFMop::wrapReference(x)) << x;
+    }
+    for (float x : {0.49999997f, -0.50000006f, 1073741760.0f, -1073741760.0f, 1e-30f, -1e-30f})
+        EXPECT_EQ(ModuleFMop::wrap(x), ModuleFMop::wrapReference(x)) << x;
 }
 
 TEST(ModuleFMop, ConversionTruncatesTowardZeroWithinIntRange)

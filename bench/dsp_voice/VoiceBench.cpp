@@ -1,0 +1,96 @@
+// Per-sample cost of the reed voice and the envelope (items = samples).
+#include "ADSR.h"
+#include "Tavo.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int kBlock = 512;
+
+// A voice as the engine sets it up for a typical program, with the comb on or off.
+void setUpVoice(Tavo& voice, bool comb)
+{
+    voice.setParameter(2, 3, 2, 4);
+    voice.setRatio(2);
+    voice.setChorus(0.5f + 0.0081f * 0.4f);
+    voice.setChorusLHMix(0.7f);
+    voice.setOpA2NONint(1.5f);
+    voice.setTuneComb(1.0f);
+    voice.setResonance(comb ? 0.8f * 0.6f : 0.0f);
+    voice.setKeyTrkOnOff(true);
+    voice.setHz(261.63f);
+    voice.setABXYKeyTrkNote(60);
+    voice.setPitch(1.0f);
+    voice.setToneA(0.3f);
+    voice.setToneB(0.25f);
+    voice.setToneX(0.8f);
+    voice.setToneY(0.6f);
+}
+
+void BM_TavoTickpoly(benchmark::State& state)
+{
+    Tavo voice;
+    setUpVoice(voice, state.range(0) != 0);
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kBlock; ++i)
+            sum += voice.tickpoly();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_TavoTickpoly)->Arg(0)->Arg(1)->ArgName("comb");
+
+// What the render does per voice and sample: pitch, tick, then the four depths.
+void BM_TavoRenderStep(benchmark::State& state)
+{
+    Tavo voice;
+    setUpVoice(voice, true);
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kBlock; ++i)
+        {
+            voice.setPitch(1.0001f);
+            sum += voice.tickpoly();
+            voice.setToneA(0.3f);
+            voice.setToneB(0.25f);
+            voice.setToneX(0.8f);
+            voice.setToneY(0.6f);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_TavoRenderStep);
+
+// ADSR::tick in a moving segment (attack of 1.98 s, never ending here) and in sustain.
+void BM_ADSRTick(benchmark::State& state)
+{
+    ADSR env;
+    env.setAttackTime(0.4455f);
+    env.setDecayTime(0.0421f);
+    env.setSustainLevel(1.0f);
+    env.setReleaseTime(0.0421f);
+    env.keyOn(100, 60);
+    if (state.range(0) != 0)
+        while (env.getState() != ADSR::kSustain)
+            env.tick();
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kBlock; ++i)
+            sum += env.tick();
+        benchmark::DoNotOptimize(sum);
+        if (state.range(0) == 0 && env.getState() != ADSR::kAttack)
+        {
+            env.Reset(); // keep measuring the attack
+            env.keyOn(100, 60);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_ADSRTick)->Arg(0)->Arg(1)->ArgName("sustain");
+} // namespace
