@@ -5,29 +5,30 @@
 #include "platform/iplatformframe.h"
 #include "vstgui/cbitmap.h"
 
-namespace VSTGUI {
+namespace VSTGUI
+{
 
 class HeadlessFrame : public IPlatformFrame
 {
-public:
-	HeadlessFrame (CFrame* frame, const CRect& size);
+  public:
+    HeadlessFrame(CFrame* frame, const CRect& size);
 
-	bool isHeadless () const override { return true; }
-	void pumpEvents () override {}
-	void invalidRect (const CRect& rect) override;
-	void redraw () override;
-	void setSize (const CRect& size) override;
-	void setCursor (CCursorType) override {}
-	bool getCurrentMousePosition (CPoint&) const override { return false; }
-	bool getCurrentMouseButtons (CButtonState&) const override { return false; }
+    bool isHeadless() const override { return true; }
+    void pumpEvents() override {}
+    void invalidRect(const CRect& rect) override;
+    void redraw() override;
+    void setSize(const CRect& size) override;
+    void setCursor(CCursorType) override {}
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+    bool getCurrentMouseButtons(CButtonState&) const override { return false; }
 
-	/** The image as last repainted. */
-	CBitmap* getImage () const { return image.get (); }
+    /** The image as last repainted. */
+    CBitmap* getImage() const { return image.get(); }
 
-private:
-	CFrame* frame;
-	SharedPointer<CBitmap> image;
-	CRect dirty;
+  private:
+    CFrame* frame;
+    SharedPointer<CBitmap> image;
+    CRect dirty;
 };
 
 } // namespace VSTGUI
