@@ -1,0 +1,25 @@
+#include "ColourItemId.h"
+
+const ColourItemInfo kColourItems[kNumColourItems] = {
+    {kMainBackground, "mainBackgroundRGB", {24, 26, 29}},
+    {kControlBackground, "controlBackgroundRGB", {43, 43, 43}},
+    {kControlActive, "controlActiveRGB", {16, 214, 97}},
+    {kControlInactive, "controlInactiveRGB", {104, 104, 104}},
+    {kHighlightLine, "highlightLineRGB", {16, 214, 97}},
+    {kPlainLine, "plainLineRGB", {132, 132, 132}},
+    {kHighlightFrame, "highlightFrameRGB", {132, 132, 132}},
+    {kPlainFrame, "plainFrameRGB", {32, 32, 32}},
+    {kDisplayValueFont, "displayValueFontRGB", {192, 192, 192}},
+    {kActiveValueFont, "activeValueFontRGB", {16, 214, 97}},
+    {kInactiveValueFont, "inactiveValueFontRGB", {129, 129, 129}},
+    {kLabelFont, "labelFontRGB", {192, 192, 192}},
+    {kTooltipFont, "tooltipFontRGB", {197, 197, 197}},
+    {kSliderTrackBack, "sliderTrackBackRGB", {5, 5, 7}},
+    {kSliderTrackFront, "sliderTrackFrontRGB", {98, 98, 98}},
+    {kKnobRim, "knobRimRGB", {5, 5, 7}},
+    {kKnobIndicator, "knobIndicatorRGB", {250, 250, 250}},
+    {kGraphBackground, "graphBackgroundRGB", {43, 43, 43}},
+    {kGraphSignal, "graphSignalRGB", {200, 200, 200}},
+    {kGraphPeak, "graphPeakRGB", {16, 214, 97}},
+    {kGraphClip, "graphClipRGB", {215, 0, 0}},
+};
