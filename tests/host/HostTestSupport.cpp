@@ -3,11 +3,13 @@
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hosttest
@@ -135,10 +137,35 @@ double fundamental(const std::vector<float>& x, int rate, size_t start, size_t l
     return 0.0;
 }
 
+namespace
+{
+std::vector<std::string>& tempDirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+int removeEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return ::remove(path);
+}
+
+void removeTempDirs()
+{
+    for (const std::string& dir : tempDirs())
+        ::nftw(dir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+} // namespace
+
 std::string makeTempDir()
 {
     char name[] = "/tmp/tavo-host-test-XXXXXX";
-    return ::mkdtemp(name) ? name : "";
+    if (!::mkdtemp(name))
+        return "";
+    if (tempDirs().empty())
+        std::atexit(removeTempDirs);
+    tempDirs().push_back(name);
+    return name;
 }
 
 } // namespace hosttest

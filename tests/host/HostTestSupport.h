@@ -40,7 +40,7 @@ double rms(const std::vector<float>& x, size_t start, size_t length);
  */
 double fundamental(const std::vector<float>& x, int rate, size_t start, size_t length);
 
-/** A fresh empty folder under the system's temporary folder. */
+/** A fresh empty folder under the system's temporary folder, removed with its content at exit. */
 std::string makeTempDir();
 
 } // namespace hosttest
