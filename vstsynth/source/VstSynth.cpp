@@ -1,49 +1,216 @@
+// The voice engine: set-up, lifecycle, the hand-over of changes to the audio thread, and the
+// block render.
 #include "VstSynth.h"
 
-#include "DspToEditor.h"
 #include "DspToPlugin.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
-VstSynth::VstSynth()
+namespace
 {
-    for (auto& value : m_values)
-        value.store(0.0f, std::memory_order_relaxed);
+constexpr float kReverbInputOffset = -1.0000000031710769e-29f;
+
+/** Zero for zero and subnormal values (exponent bits all zero). */
+inline float flushSubnormal(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return (bits & 0x7F800000u) == 0 ? 0.0f : x;
+}
+
+void clearMemory(MultiButterworth& filter)
+{
+    filter.m_x1 = filter.m_x2 = filter.m_y1 = filter.m_y2 = 0.0f;
+}
+
+/** Bellows modes by int(10 x BellowsMode): modulation depth, tone and pan switches. */
+struct BellowsMode
+{
+    float depth;
+    bool tone;
+    bool pan;
+};
+constexpr BellowsMode kBellowsModes[11] = {
+    {0.0f, false, false}, {0.11f, true, false}, {0.19f, true, false}, {0.26f, true, false},
+    {0.11f, true, true},  {0.19f, true, true},  {0.26f, true, true},  {0.29f, false, true},
+    {0.32f, false, true}, {0.35f, false, true}, {0.38f, false, true}};
+} // namespace
+
+// --- slow sines ---
+
+void VstSynth::SlowSine::retune(double hz, double twoPiHz)
+{
+    wrap = static_cast<float>(2.0 * rate / hz);
+    increment = static_cast<float>(twoPiHz / rate);
+}
+
+float VstSynth::SlowSine::value() const
+{
+    return static_cast<float>(std::sin(counter * increment));
+}
+
+void VstSynth::retuneSlowSines(int slot)
+{
+    slowSine045[static_cast<size_t>(slot)].retune(0.45, 2.8274333133294083); // 2 pi x 0.45 Hz
+    slowSine12[static_cast<size_t>(slot)].retune(1.2, 7.5398226682211265);    // 2 pi x 1.2 Hz
+}
+
+// --- construction ---
+
+VstSynth::VstSynth(uint64_t seed) : m_random(seed), bellowsLfo(seed ^ 0x4C464F78ull)
+{
+    for (auto& v : m_values)
+        v.store(0.0f, std::memory_order_relaxed);
     for (auto& held : m_heldKeys)
         held.store(false, std::memory_order_relaxed);
+    for (int k = 0; k < kNumVoiceSlots; ++k)
+        ampEnvelopePointers[static_cast<size_t>(k)] = &ampEnvelope[static_cast<size_t>(k)];
+    voiceNote.fill(-1);
+    polyPressure.fill(-1);
 }
 
-void VstSynth::setParameter(int id, float value)
+VstSynth::~VstSynth() = default;
+
+void VstSynth::initProcess()
 {
-    if (id >= 0 && id < kNumParameters)
-        m_values[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+    masterGain = 1.0f;
+    bellowsLfo.setWaveform(4);
+    bellowsLfo.setMaxMinFreq(100, 6);
+    noteList.setVoices(m_polyphony);
+    frameOut[0] = frameOut[1] = 0.0f;
+    silentSamples = 0;
+    for (int k = 0; k < kNumVoiceSlots; ++k)
+    {
+        ADSR& amp = ampEnvelope[static_cast<size_t>(k)];
+        amp.setAttackTime(0.0f);
+        amp.setDecayTime(0.0f);
+        amp.setSustainLevel(1.0f);
+        amp.setReleaseTime(0.2f);
+        amp.keyOff();
+        ADSR& breath = breathEnvelope[static_cast<size_t>(k)];
+        breath.setAttackTime(0.01f);
+        breath.setDecayTime(0.2f);
+        breath.setSustainLevel(0.4f);
+        breath.setReleaseTime(0.01f);
+        breath.keyOff();
+        FilterOneP& filter = onePoleFilters[static_cast<size_t>(k)];
+        filter.setPureFreq(800.0f);
+        filter.setType(0);
+        amp.setDecayTime(0.0421f);
+        amp.setReleaseTime(0.0421f);
+        voiceNote[static_cast<size_t>(k)] = -1;
+    }
+    tableNoiseFilter.setPureFreq(930.0f);
+    tableNoiseFilter.setType(1);
+
+    double frequency = 8.175798915636872;
+    for (size_t n = 0; n < freqtab.size(); ++n)
+    {
+        freqtab[n] = static_cast<float>(frequency);
+        frequency *= 1.059463094359;
+    }
+
+    createKeys();
+    activeNotes = 1.0f;
+    initKeyTrkArray(1.0f);
+    createSynthClick(synthClick.data(), tableNoiseFilter, onePoleFilters[0], m_random, m_renderRate);
+    createBreathNoise(breathNoise.data(), tableNoiseFilter, onePoleFilters[1], m_random);
+
+    clickIndex = 0;
+    noiseIndex = 0;
+    pressureAmount = 0.0f;
+    pressureDepth = 0.0f;
+    polyPressure.fill(-1);
+    pressureSmoother().setPureFreq(8.0f);
+    bellowsMode = 2;
+    smoothedGain = 0.0f;
+    fineTune = 1.0f;
+    polyPressurePreset = true;
+    pitchBend = 1.0f;
+    reverbFade = 0.0f;
+    reverbInputGain = 1.1f;
+
+    // The biquads, the voices and the reverb are built for 44100 Hz; a host that set another rate
+    // before this set-up gets it applied now.
+    if (getSampleRate() != m_renderRate)
+        applySampleRate(getSampleRate());
 }
 
-float VstSynth::DmVal(long id)
+void VstSynth::createKeys()
 {
-    return id >= 0 && id < kNumParameters ? m_values[static_cast<size_t>(id)].load(std::memory_order_relaxed) : 0.0f;
+    createRecordedClick(recordedClick.data());
 }
 
-void VstSynth::getParameterLabel(int id, char* text, unsigned long size)
+void VstSynth::initKeyTrkArray(float)
 {
-    if (!text || size == 0)
-        return;
-    text[0] = '\0';
-    if (id == 13 && size >= 4) // BellowsRate: attack time in the attack mode, else a rate
-        std::snprintf(text, size, "%s", static_cast<int>(10.0f * DmVal(14)) < 1 ? "ms" : "Hz");
+    createKeyLevel(keyLevel.data());
 }
 
-void VstSynth::getParameterDisplay(int id, char* text, unsigned long size)
+void VstSynth::resume()
 {
-    if (!text || size == 0)
-        return;
-    std::snprintf(text, size, "%1.2f", static_cast<double>(DmVal(id)));
+    // The sound-box filters are rebuilt by the audio thread at its next block.
+    m_pendingParameters.fetch_or(uint64_t{1} << kBoxSize, std::memory_order_release);
 }
 
 void VstSynth::handleSampleRateChanged()
 {
+    // Host thread: every value is sent again (and applied with the new rate by the audio thread),
+    // then the audio thread rebuilds its rate-dependent objects before that.
+    m_pendingRate.store(getSampleRate(), std::memory_order_relaxed);
+    m_rateChangePending.store(true, std::memory_order_release);
     if (m_coreLink)
         m_coreLink->reloadCurrentProgram();
+}
+
+void VstSynth::applySampleRate(double rate)
+{
+    m_renderRate = rate;
+    const float rateFloat = static_cast<float>(rate);
+    hiBoostFilter.reinitialise(rateFloat);
+    hiBoostFilter.bandpassSetCoef(4500.0f, 2500.0f);
+    m_hiBoostAt5400 = false;
+    bodyLowPass.reinitialise(rateFloat);
+    bodyHighPass.reinitialise(rateFloat);
+    bodyBandPass.reinitialise(rateFloat);
+    setBoxSize(value(kBoxSize));
+    for (int k = 0; k < kNumVoiceSlots; ++k)
+    {
+        voices[static_cast<size_t>(k)].reset(rateFloat);
+        for (SlowSine* sine : {&slowSine045[static_cast<size_t>(k)], &slowSine12[static_cast<size_t>(k)]})
+            sine->rate = rateFloat;
+        retuneSlowSines(k);
+    }
+    reverb.updateSamplerate(true, rateFloat);
+}
+
+// --- hand-over to the audio thread ---
+
+void VstSynth::applyPendingChanges()
+{
+    if (m_rateChangePending.exchange(false, std::memory_order_acquire))
+    {
+        const double rate = m_pendingRate.load(std::memory_order_relaxed);
+        if (rate != m_renderRate)
+            applySampleRate(rate);
+    }
+    uint64_t pending = m_pendingParameters.exchange(0, std::memory_order_acquire);
+    while (pending)
+    {
+        const int id = __builtin_ctzll(pending);
+        pending &= pending - 1;
+        applyParameter(id, value(id));
+    }
+    GuiNote note;
+    while (m_guiNotes.pop(note))
+    {
+        wake(true); // like a MIDI note, a key of the on-screen keyboard restarts the silence count
+        if (note.key == -1)
+            releaseAllEnvelopes();
+        else if (note.key >= 0)
+            setNote(note.key, kGuiNoteVelocity, note.on);
+    }
 }
 
 void VstSynth::playGUIKeyNote(int8_t key, bool on)
@@ -51,63 +218,224 @@ void VstSynth::playGUIKeyNote(int8_t key, bool on)
     m_guiNotes.push(GuiNote{key, on}); // a full queue drops the key press
 }
 
-void VstSynth::applyGuiNotes()
+void VstSynth::wake(bool restartSilence)
 {
-    GuiNote note{};
-    while (m_guiNotes.pop(note))
+    m_asleep = false;
+    if (restartSilence)
+        silentSamples = 0;
+}
+
+void VstSynth::clearTails()
+{
+    // Muting zeroes the reverb's lines but not the damping memories of its combs, which would
+    // write what they hold back into the lines. Silence runs through until those memories have
+    // decayed to zero (a damping of at most 0.64 per sample, flushed below the normal range, and
+    // no line shorter than the run), then the lines are zeroed again.
+    reverb.mute();
+    for (int i = 0; i < 256; ++i)
     {
-        if (note.key == -1)
-            releaseAllVoices();
-        else
-            setNote(note.key, kGuiNoteVelocity, note.on);
+        float silence[2] = {0.0f, 0.0f};
+        reverb.processmix(silence, 1, 1);
     }
+    reverb.mute();
+    for (MultiButterworth* filter : {&hiBoostFilter, &bodyLowPass, &bodyHighPass, &bodyBandPass})
+        clearMemory(*filter);
 }
 
-void VstSynth::releaseAllVoices()
+int VstSynth::soundingVoices() const
 {
-    for (auto& held : m_heldKeys)
-        held.store(false, std::memory_order_relaxed);
+    int count = 0;
+    for (int k = 0; k < m_polyphony && k < kNumVoiceSlots; ++k)
+        if (ampEnvelope[static_cast<size_t>(k)].getState() != ADSR::kIdle)
+            ++count;
+    return count;
 }
 
-void VstSynth::setNote(int key, int, bool on)
-{
-    if (key < 0 || key > 127) // keys come from outside (MIDI, the editor): never index with them
-        return;
-    m_heldKeys[static_cast<size_t>(key)].store(on, std::memory_order_relaxed);
-}
-
-bool VstSynth::isKeyHeld(int key) const
-{
-    return key >= 0 && key <= 127 && m_heldKeys[static_cast<size_t>(key)].load(std::memory_order_relaxed);
-}
-
-void VstSynth::EventsTickSynth()
-{
-    const VstMidiEvent* event = currentMidiEvent();
-    if (!event)
-        return;
-    const int status = static_cast<uint8_t>(event->midiData[0]) & 0xF0;
-    const int data1 = static_cast<uint8_t>(event->midiData[1]) & 0x7F;
-    const int data2 = static_cast<uint8_t>(event->midiData[2]) & 0x7F;
-    const bool noteOn = status == 0x90 && data2 > 0;
-    if (noteOn || status == 0x80 || status == 0x90)
-    {
-        setNote(data1, data2, noteOn);
-        if (m_editorLink)
-            m_editorLink->postDisplayParameterInt(noteOn ? 63 : 64, data1);
-    }
-    else if (status == 0xC0 && m_coreLink)
-        m_coreLink->setProgram(static_cast<unsigned long>(data1));
-}
+// --- the block render ---
 
 void VstSynth::DoProcess(float**, float** outputs, int frames)
 {
-    applyGuiNotes();
+    if (!outputs || frames <= 0)
+        return;
+    float* left = outputs[0];
+    float* right = outputs[1];
+    applyPendingChanges();
+
+    if (m_asleep && !currentMidiEvent())
+    {
+        // Nothing can wake the engine in this block: silence, and no work.
+        if (left)
+            std::memset(left, 0, sizeof(float) * static_cast<size_t>(frames));
+        if (right)
+            std::memset(right, 0, sizeof(float) * static_cast<size_t>(frames));
+        forgetEvents();
+        return;
+    }
+
+    // Per-block values.
+    masterGain = value(kVolume) * m_baseGainFactor * m_expression * 0.32f;
+    couplerGain = value(kCoupler) == 0.0f ? 1.0f : 0.899f;
+    const float breath = value(kBreath);
+    const float keys = value(kKeys);
+    const float rate = value(kBellowsRate);
+    bellowsLfo.setPureRate(12.0f * rate * rate);
+    bellowsMode = static_cast<int64_t>(10 * value(kBellowsMode));
+    const BellowsMode mode =
+        bellowsMode >= 0 && bellowsMode <= 10 ? kBellowsModes[bellowsMode] : BellowsMode{0.0f, false, false};
+    const float attack = bellowsMode == 0 ? 0.4f * rate * rate + 0.0455f : 0.0755f;
+    for (ADSR& envelope : ampEnvelope)
+        envelope.setAttackTime(attack);
+    if (!m_hiBoostAt5400)
+    {
+        hiBoostFilter.bandpassSetCoef(5400.0f, 2500.0f);
+        m_hiBoostAt5400 = true;
+    }
+    const double sr = m_renderRate;
+    const float fadeStep = (1.0f / static_cast<float>(static_cast<int>(sr * 0.0063492064364254475))) * 0.05f;
+    const float gainCoefficient = static_cast<float>(16.0 / sr);
+    const double clickUp = (keys - 0.5) * 2.0;
+    const double clickDown = (0.5 - keys) * 2.0;
+    const float panBase = mode.tone ? 2.0f + mode.depth : 2.0f;
+    const int64_t silenceLimit = static_cast<int64_t>(4.0 * sr);
+    const int polyphony = std::min(m_polyphony, kNumVoiceSlots);
+
     for (int j = 0; j < frames; ++j)
     {
+        frameOut[0] = frameOut[1] = 0.0f;
         EventsTick(j + 1);
-        for (int ch = 0; ch < 2; ++ch)
-            if (outputs[ch])
-                outputs[ch][j] = 0.0f;
+        float r = 1.0f;
+        if (!m_asleep)
+        {
+            sounded = false;
+            if (clickIndex < kClickTableSize - 1)
+                ++clickIndex;
+            noiseIndex = noiseIndex < kBreathNoiseSize - 1 ? noiseIndex + 1 : 511;
+            if (bellowsMode != 0)
+                r = 1.0f + mode.depth * bellowsLfo.tick();
+            bellowsFactor = r;
+
+            // Values that may change within the block (MIDI controllers).
+            const float brighter1 = value(kBrighter1);
+            const float brighter2 = value(kBrighter2);
+            const float modulation1 = value(kModulation1);
+            const float modulation2 = value(kModulation2);
+            const float pitch = fineTune * pitchBend;
+            const float noise = breath * breathNoise[static_cast<size_t>(noiseIndex)];
+
+            for (int k = 0; k < polyphony; ++k)
+            {
+                const auto slot = static_cast<size_t>(k);
+                SlowSine& sine12 = slowSine12[slot];
+                SlowSine& sine045 = slowSine045[slot];
+                sine12.advance();
+                sine045.advance();
+                ADSR& amp = ampEnvelope[slot];
+                // Idle slots only keep their slow sines running.
+                if (amp.getState() == ADSR::kIdle)
+                    continue;
+                Tavo& voice = voices[slot];
+                voice.setPitch(pitch);
+                sounded = true;
+                const float s12 = sine12.value();
+                const float s045 = sine045.value();
+                const float v = voice.tickpoly() * couplerGain;
+                voiceSignal = breathEnvelope[slot].tick() * noise + v;
+                float p = amp.tick();
+                float a, b;
+                if (mode.tone)
+                {
+                    p *= r;
+                    a = brighter1 * p * r;
+                    b = brighter2 * p * r;
+                }
+                else
+                {
+                    a = brighter1 * p;
+                    b = brighter2 * p;
+                }
+                voice.setToneA(a);
+                voice.setToneB(b);
+                voice.setToneX((modulation1 - modulation1 * (0.5f * s045 + 0.5f) * 0.5f) * p);
+                voice.setToneY((modulation2 - modulation2 * (0.5f * s12 + 0.5f) * 0.25f) * p);
+                float d = 0.0f;
+                if (keys > 0.5f)
+                    d = static_cast<float>(clickFilter().tick(synthClick[static_cast<size_t>(clickIndex)]) * clickUp);
+                else if (keys < 0.5f)
+                    d = static_cast<float>(clickFilter().tick(recordedClick[static_cast<size_t>(clickIndex)]) *
+                                           clickDown);
+                frameOut[0] += p * voiceSignal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+            }
+
+            if (sounded)
+            {
+                // The HiBoost stage only works on sounding voices: on silent samples its band-pass
+                // would put its ring-out, unscaled by the output gain, on the left channel alone.
+                if (value(kHiBoost) >= 0.5f)
+                {
+                    const float y = hiBoostFilter.tick(frameOut[0]);
+                    frameOut[0] += std::tanh(1.2f * y);
+                }
+                frameOut[0] *= 2.0f - value(kBoxSize);
+                frameOut[0] += bodyBandPass.tick(frameOut[0]);
+                frameOut[0] = bodyLowPass.tick(frameOut[0]);
+                frameOut[0] = bodyHighPass.tick(frameOut[0]);
+                if (pressureDepth != 0.0f)
+                    frameOut[0] *= pressureSmoother().tick(pressureAmount) + 0.5f;
+                float target = masterGain;
+                if (value(kGainChange) >= 0.5f)
+                    target = masterGain * 3.4f / activeNotes;
+                smoothedGain += (target - smoothedGain) * gainCoefficient;
+                frameOut[0] = frameOut[1] = frameOut[0] * smoothedGain;
+            }
+            else
+                clearMemory(hiBoostFilter);
+
+            const float w = value(kReverbMix);
+            if (w > 0.0f || reverbFade > 0.0f)
+            {
+                float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
+                                  frameOut[1] * reverbInputGain + kReverbInputOffset};
+                const float* out = reverb.processmix(input, 1, 1);
+                const float outLeft = flushSubnormal(out[0]);
+                const float outRight = flushSubnormal(out[1]);
+                if (w > 0.0f)
+                {
+                    if (reverbFade < 1.0f)
+                        reverbFade += fadeStep;
+                    else
+                        reverbFade = 1.0f;
+                }
+                else
+                {
+                    reverbFade -= fadeStep;
+                    if (reverbFade < 1e-7f)
+                        reverbFade = 0.0f;
+                }
+                frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
+                frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
+            }
+
+            if (!sounded && ++silentSamples > silenceLimit)
+            {
+                silentSamples = 0;
+                m_asleep = true;
+                clearTails(); // an old tail must not come back at the next note
+            }
+        }
+        if (mode.pan)
+        {
+            if (left)
+                left[j] = (panBase - r) * frameOut[0];
+            if (right)
+                right[j] = r * frameOut[1];
+        }
+        else
+        {
+            if (left)
+                left[j] = frameOut[0];
+            if (right)
+                right[j] = frameOut[1];
+        }
     }
+    forgetEvents();
 }

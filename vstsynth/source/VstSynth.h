@@ -1,17 +1,35 @@
 #pragma once
 /*
- * The instrument's engine.
+ * The instrument's voice engine: 17 reed-voice slots (voice, amplitude and breath envelope, two
+ * slow sines each), the note list, the bellows LFO, the one-pole and biquad filters, the key-click,
+ * breath-noise and key-level tables and the reverb. Renders sample by sample and applies each MIDI
+ * event at its sample offset.
  *
- * Minimal form until the voice engine lands: it keeps the value table, answers display texts and
- * labels, walks the MIDI events (notes are only recorded as held keys, program changes go to the
- * core) and renders silence. No DSP.
- *
- * Threads: setParameter / DmVal from any thread (the value table is atomic); the on-screen
- * keyboard's notes come on the editor's thread and reach the audio thread through a lock-free
- * single-producer queue, drained at the start of each block.
+ * Threads:
+ * - DoProcess, EventsTickSynth and setNote run on the host's audio thread only.
+ * - setParameter comes from any thread. The value goes into the atomic value table at once (the
+ *   render reads the per-sample values from there); what the value does to voices, envelopes,
+ *   the note list, the filters and the reverb is applied by the audio thread at the start of the
+ *   next block (a bit per parameter marks it pending). MIDI controllers routed to parameters are
+ *   applied by the audio thread at once.
+ * - handleSampleRateChanged and resume come on host threads: they only publish the change, and
+ *   the audio thread rebuilds filters, voices and the reverb at the start of the next block.
+ * - playGUIKeyNote comes on the editor's thread (or any other): notes travel through a lock-free
+ *   queue that the audio thread empties at the start of each block.
+ * - getParameterDisplay, getParameterLabel and DmVal read the value table only.
+ * Nothing on the audio thread allocates, locks or waits.
  */
+#include "ADSR.h"
 #include "DspEngine.h"
-#include "SpscQueue.h"
+#include "Filter.h"
+#include "KeyTables.h"
+#include "LFOxx.h"
+#include "MidiNote.h"
+#include "MpscQueue.h"
+#include "MultiButterworth.h"
+#include "Random.h"
+#include "Tavo.h"
+#include "revmodel.h"
 
 #include <array>
 #include <atomic>
@@ -24,11 +42,28 @@ public:
     static constexpr int kNumVoiceSlots = 17;
     static constexpr int kGuiNoteVelocity = 102;
 
-    VstSynth();
+    /** Parameter ids. */
+    enum ParameterId
+    {
+        kVolume = 0, kBrighter1, kBrighter2, kHarmonics11, kHarmonics12, kModulation1, kHarmonics21,
+        kHarmonics22, kModulation2, kResonance, kChorus, kRatio, kKeys, kBellowsRate, kBellowsMode,
+        kBreath, kMasterP, kVoices, kCoupler, kChanger, kCrtlAftertouch, kVelocityAmp, kTuneComb,
+        kHiBoost, kChorusLHMix, kBoxSize, kGainChange, kKTSwitch, kPBRange, kCCSource, kCCValue,
+        kCC2Volume, kAT2Volume, kCC2Brighter1, kAT2Brighter1, kCC2Brighter2, kAT2Brighter2,
+        kCC2Modulation1, kCC2Modulation2, kCC2Chorus, kAT2Chorus, kCC2Ratio, kCC2Breath,
+        kCC2BellowsRate, kBank1Phase, kReverbMix, kHrPlus
+    };
+    static_assert(kHrPlus == kNumParameters - 1, "one id per parameter");
+
+    /** `seed` starts the engine's pseudo-random generator (tables, click starts, LFO). */
+    explicit VstSynth(uint64_t seed = Random::kDefaultSeed);
+    ~VstSynth() override;
+    VstSynth(const VstSynth&) = delete;
+    VstSynth& operator=(const VstSynth&) = delete;
 
     void defineParameters(Parameters& parameters) override;
-    void initProcess() override {}
-    void resume() override {}
+    void initProcess() override;
+    void resume() override;
     void suspend() override {}
     void handleNewProgram() override {}
     void setParameter(int id, float value) override;
@@ -37,28 +72,140 @@ public:
     void DoProcess(float** inputs, float** outputs, int frames) override;
     void onStartRenderingNextBlock() override {}
     void EventsTickSynth() override;
+    /** Audio thread only (MIDI, and the on-screen keyboard's queue). */
     void setNote(int key, int velocity, bool on) override;
     float DmVal(long id) override;
     void handleSampleRateChanged() override;
 
     /** The on-screen keyboard: key -1 releases every voice; other keys play at velocity 102.
-     *  Editor's thread; the note is applied at the start of the next block. */
+     *  Any thread; the note is applied at the start of the next block. */
     void playGUIKeyNote(int8_t key, bool on);
 
-    /** Whether a key is held (audio thread's view). */
-    bool isKeyHeld(int key) const;
+    /** Sets the three sound-box filters from a BoxSize value. Audio thread (or before rendering). */
+    void setBoxSize(float v);
+    /** Fills the output level per key; the argument is not used. */
+    void initKeyTrkArray(float);
+    /** Fills the recorded key click. */
+    void createKeys();
 
+    // --- what the engine does with a value (shared by the render, the MIDI handling and the
+    //     display texts, so that they always agree) ---
+    /** Voices: 1, 2, 4, .. 16 voices, or -1 for a value outside 0..1 (polyphony unchanged). */
+    static int polyphonyFor(float v);
+    /** Changer: -12..12 semitones. */
+    static int transpositionFor(float v);
+    /** Coupler: 0, -12, -5 or +7 semitones. */
+    static int couplerIntervalFor(float v);
+    /** Hr+: the extra harmonic ratio of bank 1. */
+    static float extraHarmonicFor(float v);
+    /** A key moved by the transposition or the coupler, folded into 0..127 by octaves. */
+    static int foldKey(int key);
+
+    // --- read-outs (audio thread's state; for tests, between blocks) ---
+    bool isKeyHeld(int key) const;
+    bool isAsleep() const { return m_asleep; }
+    int getPolyphony() const { return m_polyphony; }
+    float getPitchBend() const { return pitchBend; }
+    float getFineTune() const { return fineTune; }
+    float getExpression() const { return m_expression; }
+    float getPressureAmount() const { return pressureAmount; }
+    float getReverbFade() const { return reverbFade; }
+    int soundingVoices() const;
+    const Tavo& getVoice(int slot) const { return voices[static_cast<size_t>(slot)]; }
+    const ADSR& getAmpEnvelope(int slot) const { return ampEnvelope[static_cast<size_t>(slot)]; }
+    const MidiNote& getNoteList() const { return noteList; }
+
+    /** A slow modulation sine of a slot: counter, rate, wrap length and increment. */
+    struct SlowSine
+    {
+        float counter = 0.0f;   // samples
+        float rate = 44100.0f;  // Hz
+        float wrap = 440.0f;    // samples, 2 x rate / f
+        float increment = 1.0f; // radians per sample, 2 pi f / rate
+        /** Wrap length and increment for hz (2 pi hz given as its exact constant) at the stored rate. */
+        void retune(double hz, double twoPiHz);
+        /** Advances the counter by one sample (the sine itself is taken only when needed). */
+        void advance()
+        {
+            const float old = counter;
+            counter = old + 1.0f;
+            if (old > wrap)
+                counter -= wrap;
+        }
+        float value() const;
+    };
 private:
     struct GuiNote
     {
-        int8_t key;
-        bool on;
+        int8_t key = 0;
+        bool on = false;
     };
 
-    void applyGuiNotes();
-    void releaseAllVoices();
+    /** What a value does beyond the value table (voices, envelopes, filters, reverb). Audio thread. */
+    void applyParameter(int id, float v);
+    /** Stores and applies at once: MIDI controllers and aftertouch. Audio thread. */
+    void setParameterNow(int id, float v);
+    void setReverbSpace(float v);
+    /** Block start: the published rate change, pending parameters, on-screen keyboard notes. */
+    void applyPendingChanges();
+    void applySampleRate(double rate);
+    void startClick();
+    /** The slot's two slow sines get wrap length and increment from their stored rate. */
+    void retuneSlowSines(int slot);
+    void releaseAllEnvelopes();
+    /** Clears the memories of the reverb and the biquads (the engine falls asleep). */
+    void clearTails();
+    void wake(bool restartSilence);
+    float value(int id) const { return m_values[static_cast<size_t>(id)].load(std::memory_order_relaxed); }
 
     std::array<std::atomic<float>, kNumParameters> m_values;
-    SpscQueue<GuiNote, 256> m_guiNotes;
+    std::atomic<uint64_t> m_pendingParameters{0};
+    std::atomic<bool> m_rateChangePending{false};
+    std::atomic<double> m_pendingRate{44100.0};
+    double m_renderRate = 44100.0; // the rate the audio thread's objects are set for
+    MpscQueue<GuiNote, 256> m_guiNotes;
     std::array<std::atomic<bool>, 128> m_heldKeys;
+    Random m_random;
+    bool m_hiBoostAt5400 = false; // the HiBoost band-pass holds its 5400 Hz coefficients
+
+    std::array<ADSR, kNumVoiceSlots> ampEnvelope;
+    std::array<ADSR, kNumVoiceSlots> breathEnvelope;
+    std::array<ADSR*, kNumVoiceSlots> ampEnvelopePointers{};
+    LFOx bellowsLfo;
+    MidiNote noteList;
+    std::array<Tavo, kNumVoiceSlots> voices;
+    std::array<FilterOneP, kNumVoiceSlots> onePoleFilters;
+    FilterOneP tableNoiseFilter;
+    MultiButterworth hiBoostFilter;
+    MultiButterworth bodyLowPass;
+    MultiButterworth bodyHighPass;
+    MultiButterworth bodyBandPass;
+    float activeNotes = 1.0f;
+    float smoothedGain = 0.0f;
+    float bellowsFactor = 1.0f;
+    float couplerGain = 1.0f;
+    float fineTune = 1.0f;
+    int64_t silentSamples = 0;
+    int64_t bellowsMode = 2;
+    int64_t clickIndex = 0;
+    std::array<float, kClickTableSize> synthClick{};
+    std::array<float, kBreathNoiseSize> breathNoise{};
+    int64_t noiseIndex = 0;
+    std::array<float, kClickTableSize> recordedClick{};
+    float pressureAmount = 0.0f;
+    float pressureDepth = 0.0f;
+    float pitchBend = 1.0f;
+    std::array<int64_t, 128> polyPressure{};
+    bool polyPressurePreset = true;
+    std::array<float, kKeyLevelSize> keyLevel{};
+    std::array<int32_t, kNumVoiceSlots> voiceNote{};
+    revmodel reverb;
+    float reverbFade = 0.0f;
+    float reverbInputGain = 1.1f;
+    std::array<SlowSine, kNumVoiceSlots> slowSine045{};
+    std::array<SlowSine, kNumVoiceSlots> slowSine12{};
+    std::array<float, 128> freqtab{};
+
+    FilterOneP& clickFilter() { return onePoleFilters[2]; }
+    FilterOneP& pressureSmoother() { return onePoleFilters[3]; }
 };

@@ -1,0 +1,376 @@
+// What the engine sounds like, measured from its output: pitch, transposition, coupler, pitch
+// bend, velocity, expression, the bellows' pan law, the reverb's tail, sleep and determinism.
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using S = VstSynth;
+constexpr int kA4 = 69;
+
+double keyHz(double key)
+{
+    return 440.0 * std::pow(2.0, (key - 69.0) / 12.0);
+}
+
+/** Renders one held key for `seconds` and gives the frequency measured after the attack. */
+double measuredPitch(EngineHarness& engine, int key, double seconds = 0.6)
+{
+    engine.noteOn(0, key);
+    const Stereo out = engine.renderSeconds(seconds);
+    return zeroCrossingFrequency(out.left, engine.rate, size_t(0.2 * engine.rate), out.size());
+}
+} // namespace
+
+TEST(EnginePitch, KeyA4WithoutToneDepthsSoundsAt440Hz)
+{
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        EngineHarness engine(Random::kDefaultSeed, rate);
+        engine.pureTone();
+        EXPECT_NEAR(measuredPitch(engine, kA4), 440.0, 0.05) << rate;
+    }
+}
+
+TEST(EnginePitch, MasterPTunesBySemitoneEitherWay)
+{
+    struct Case
+    {
+        float masterP;
+        double hz;
+    };
+    for (const Case& c : {Case{1.0f, keyHz(70)}, Case{0.0f, keyHz(68)}, Case{0.75f, keyHz(69.5)}})
+    {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kMasterP, c.masterP);
+        EXPECT_NEAR(measuredPitch(engine, kA4), c.hz, 0.05) << c.masterP;
+    }
+}
+
+TEST(EnginePitch, ChangerTransposesAndFoldsByOctaves)
+{
+    struct Case
+    {
+        float changer;
+        int key;
+        double expectedKey;
+    };
+    for (const Case& c : {Case{0.5f, 69, 69}, Case{1.0f, 69, 81}, Case{0.0f, 69, 57}, Case{0.75f, 69, 75},
+                          Case{0.25f, 69, 63},
+                          // moved past the ends of the keyboard: back by an octave, not wrapped round
+                          Case{1.0f, 120, 120}, Case{0.0f, 5, 5}})
+    {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kChanger, c.changer);
+        const double hz = 8.175798915636872 * std::pow(1.059463094359, c.expectedKey);
+        EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / hz, 1.0, 2e-4) << c.changer << " key " << c.key;
+    }
+}
+
+TEST(EnginePitch, FoldKeyTable)
+{
+    struct Case
+    {
+        int in, out;
+    };
+    for (const Case& c : {Case{0, 0}, Case{127, 127}, Case{128, 116}, Case{139, 127}, Case{140, 128 - 12},
+                          Case{-1, 11}, Case{-12, 0}, Case{-13, 11}})
+        EXPECT_EQ(S::foldKey(c.in), c.out) << c.in;
+}
+
+TEST(EnginePitch, CouplerAddsItsIntervalInTheNextSlot)
+{
+    struct Case
+    {
+        float coupler;
+        int interval;
+    };
+    for (const Case& c : {Case{0.34f, -12}, Case{0.67f, -5}, Case{1.0f, 7}})
+    {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kCoupler, c.coupler);
+        engine.noteOn(0, kA4);
+        const Stereo out = engine.renderSeconds(0.6);
+        const size_t from = size_t(0.2 * engine.rate);
+        const double partner = keyHz(69 + c.interval) * 1.001;
+        const double main = toneLevel(out.left, engine.rate, 440.0, from, out.size());
+        EXPECT_GT(main, 0.01) << c.coupler;
+        // The partner sounds at the key level of its own slot's last note (none yet: the top key's).
+        EXPECT_GT(toneLevel(out.left, engine.rate, partner, from, out.size()), 0.1 * main) << c.coupler;
+    }
+    // Off: no second voice.
+    EngineHarness engine;
+    engine.pureTone();
+    engine.noteOn(0, kA4);
+    const Stereo out = engine.renderSeconds(0.6);
+    const size_t from = size_t(0.2 * engine.rate);
+    EXPECT_LT(toneLevel(out.left, engine.rate, keyHz(57) * 1.001, from, out.size()),
+              0.01 * toneLevel(out.left, engine.rate, 440.0, from, out.size()));
+}
+
+TEST(EnginePitch, CouplerFoldsItsKeyIntoRange)
+{
+    EngineHarness engine;
+    engine.pureTone();
+    engine.set({{S::kCoupler, 1.0f}, {S::kChanger, 1.0f}}); // a fifth up, an octave up
+    engine.noteOn(0, 118);                                   // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
+    engine.renderSeconds(0.1);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), 8.175798915636872 * std::pow(1.059463094359, 118), 0.5);
+    EXPECT_NEAR(engine.synth.getVoice(1).getHz(), 8.175798915636872 * std::pow(1.059463094359, 125) * 1.001, 1.0);
+}
+
+TEST(EnginePitch, BendLawAndDeadZone)
+{
+    struct Case
+    {
+        float range;
+        int wheel;
+        double factor;
+    };
+    const double octave = 1.059463094359 * 1.059463094359 * 1.059463094359 * 1.059463094359 * 1.059463094359 *
+                          1.059463094359 * 1.059463094359 * 1.059463094359 * 1.059463094359 * 1.059463094359 *
+                          1.059463094359 * 1.059463094359;
+    for (const Case& c : {Case{1.0f, 8192, 1.0}, Case{1.0f, 8189, 1.0}, Case{1.0f, 8195, 1.0},
+                          Case{1.0f, 8188, 1.0 / ((octave - 1.0) * 4 / 8192.0 + 1.0)},
+                          Case{1.0f, 8196, (octave - 1.0) * 4 / 8192.0 + 1.0},
+                          Case{1.0f, 16383, (octave - 1.0) * (16383 / 8192.0 - 1.0) + 1.0}, Case{1.0f, 0, 0.5},
+                          Case{0.0f, 16383, 1.0}, Case{0.0f, 0, 1.0}})
+    {
+        EngineHarness engine;
+        engine.set(S::kPBRange, c.range);
+        engine.renderSeconds(0.001);
+        engine.midi(0, 0xE0, uint8_t(c.wheel & 127), uint8_t(c.wheel >> 7));
+        engine.render(1);
+        EXPECT_NEAR(engine.synth.getPitchBend(), c.factor, 2e-6) << c.range << " " << c.wheel;
+    }
+}
+
+TEST(EnginePitch, BendMovesTheMeasuredPitch)
+{
+    EngineHarness engine;
+    engine.pureTone();
+    engine.set(S::kPBRange, 2.0f / 12.0f); // two semitones
+    engine.midi(0, 0xE0, 127, 127);
+    const double up = std::pow(1.059463094359, 2);
+    EXPECT_NEAR(measuredPitch(engine, kA4), 440.0 * ((up - 1.0) * (16383 / 8192.0 - 1.0) + 1.0), 0.1);
+}
+
+TEST(EngineLevel, VelocitySensitivity)
+{
+    const auto level = [](float sensitivity, int velocity) {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kVelocityAmp, sensitivity);
+        engine.noteOn(0, kA4, velocity);
+        const Stereo out = engine.renderSeconds(0.8);
+        return rms(out.left, size_t(0.5 * engine.rate));
+    };
+    EXPECT_NEAR(level(0.0f, 20) / level(0.0f, 127), 1.0, 0.01);
+    EXPECT_LT(level(1.0f, 20) / level(1.0f, 127), 0.5);
+    const double middle = level(0.3f, 20) / level(0.3f, 127);
+    EXPECT_LT(middle, 0.99);
+    EXPECT_GT(middle, level(1.0f, 20) / level(1.0f, 127));
+}
+
+TEST(EngineLevel, ExpressionScalesTheOutput)
+{
+    const auto level = [](int expression) {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.midi(0, 0xB0, 11, uint8_t(expression));
+        engine.noteOn(0, kA4);
+        const Stereo out = engine.renderSeconds(1.0);
+        return rms(out.left, size_t(0.7 * engine.rate));
+    };
+    EXPECT_NEAR(level(64) / level(127), 64.0 / 127.0, 0.01);
+}
+
+TEST(EngineBellows, AutoPanModesShareTheSignalBetweenTheChannels)
+{
+    // Mode 0 with an attack equal to the other modes' gives the unpanned signal.
+    EngineHarness reference;
+    reference.pureTone();
+    reference.noteOn(0, kA4);
+    const Stereo plain = reference.renderSeconds(1.5);
+    for (size_t i = 0; i < plain.size(); ++i)
+        ASSERT_EQ(plain.left[i], plain.right[i]);
+
+    for (float mode : {0.75f, 0.85f, 0.95f, 1.0f}) // only pan 1..4: depths 0.29 .. 0.38
+    {
+        const double depth = 0.29 + 0.03 * (int(10 * mode) - 7);
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kBellowsMode, mode);
+        engine.noteOn(0, kA4);
+        const Stereo out = engine.renderSeconds(1.5);
+        double lowest = 2.0, highest = 0.0;
+        for (size_t i = size_t(0.3 * engine.rate); i < out.size(); ++i)
+        {
+            ASSERT_NEAR(out.left[i] + out.right[i], 2.0f * plain.left[i], 1e-5f) << mode << " at " << i;
+            if (std::fabs(plain.left[i]) > 0.02f)
+            {
+                const double r = out.right[i] / plain.left[i]; // the bellows factor
+                lowest = std::min(lowest, r);
+                highest = std::max(highest, r);
+            }
+        }
+        EXPECT_GE(lowest, 1.0 - depth - 1e-3) << mode;
+        EXPECT_LE(highest, 1.0 + depth + 1e-3) << mode;
+        EXPECT_GT(highest - lowest, depth) << mode; // it really swings (0.9 Hz over 1.2 s)
+    }
+}
+
+TEST(EngineBellows, ModulationAndPanModesKeepTheirSumWithinTheDepth)
+{
+    for (float mode : {0.45f, 0.55f, 0.65f}) // mod pan 1..3: tone modulation with pan, K = 2 + depth
+    {
+        const double depth = mode < 0.5f ? 0.11 : mode < 0.6f ? 0.19 : 0.26;
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set(S::kBellowsMode, mode);
+        engine.noteOn(0, kA4);
+        const Stereo out = engine.renderSeconds(1.5);
+        for (size_t i = size_t(0.3 * engine.rate); i < out.size(); ++i)
+        {
+            const double sum = double(out.left[i]) + out.right[i];
+            if (std::fabs(sum) < 0.02)
+                continue;
+            const double share = out.right[i] / sum; // r / (2 + depth)
+            ASSERT_GE(share, (1.0 - depth) / (2.0 + depth) - 1e-4) << mode;
+            ASSERT_LE(share, (1.0 + depth) / (2.0 + depth) + 1e-4) << mode;
+        }
+    }
+}
+
+TEST(EngineReverb, TailDecaysInEverySpace)
+{
+    for (float space : {0.25f, 0.5f, 0.75f, 1.0f})
+    {
+        EngineHarness engine;
+        engine.set(S::kReverbMix, space);
+        engine.noteOn(0, 60);
+        engine.noteOff(int64_t(0.3 * engine.rate), 60);
+        const Stereo out = engine.renderSeconds(3.9);
+        const auto window = [&](double from) {
+            return rms(out.left, size_t(from * engine.rate), size_t((from + 0.1) * engine.rate));
+        };
+        const double during = window(0.15);
+        EXPECT_GT(window(0.4), 1e-4 * during) << space; // a tail after the note's end
+        EXPECT_GT(window(0.4), window(1.0)) << space;
+        EXPECT_GT(window(1.0), window(2.0)) << space;
+        EXPECT_LT(window(3.7), 1e-2 * during) << space;
+        EXPECT_LT(peak(out.left), 1.0f) << space;
+    }
+}
+
+TEST(EngineReverb, SpaceOffFadesOutAndStopsTheReverb)
+{
+    EngineHarness engine;
+    engine.set(S::kReverbMix, 0.5f);
+    engine.noteOn(0, 60);
+    engine.renderSeconds(0.3);
+    EXPECT_FLOAT_EQ(engine.synth.getReverbFade(), 1.0f);
+    engine.set(S::kReverbMix, 0.0f);
+    engine.render(2799);
+    EXPECT_GT(engine.synth.getReverbFade(), 0.4f);
+    engine.render(2801);
+    EXPECT_EQ(engine.synth.getReverbFade(), 0.0f); // 5,600 samples at 44.1 kHz
+}
+
+TEST(EngineSleep, FallsAsleepAfterFourSecondsOfSilenceAndWakesOnANote)
+{
+    EngineHarness engine;
+    engine.set(S::kReverbMix, 1.0f); // a long tail that must not outlive the sleep
+    engine.noteOn(0, 60);
+    engine.noteOff(4410, 60);
+    Stereo out = engine.renderSeconds(4.0);
+    EXPECT_FALSE(engine.synth.isAsleep());
+    EXPECT_GT(peak(out.left, out.size() - 4410), 0.0f); // the reverb still rings
+    out = engine.renderSeconds(0.2);
+    EXPECT_TRUE(engine.synth.isAsleep());
+    const size_t tail = endOfSound(out.left, 0.0f);
+    EXPECT_LT(tail, size_t(0.2 * engine.rate));
+    for (size_t i = tail; i < out.size(); ++i)
+        ASSERT_TRUE(out.left[i] == 0.0f && out.right[i] == 0.0f);
+
+    // A controller wakes the engine without a voice: the old tail does not come back.
+    engine.midi(0, 0xB0, 11, 127);
+    out = engine.renderSeconds(0.5);
+    EXPECT_FALSE(engine.synth.isAsleep());
+    EXPECT_LT(peak(out.left), 1e-20f);
+    EXPECT_LT(peak(out.right), 1e-20f);
+
+    engine.noteOn(0, 60);
+    out = engine.renderSeconds(0.3);
+    EXPECT_GT(rms(out.left, out.size() / 2), 0.01);
+}
+
+TEST(EngineSleep, OnScreenKeysRestartTheSilenceCount)
+{
+    EngineHarness engine;
+    engine.noteOn(0, 60);
+    engine.noteOff(441, 60);
+    engine.renderSeconds(3.0);
+    engine.synth.playGUIKeyNote(72, true);
+    engine.render(64);
+    engine.synth.playGUIKeyNote(72, false);
+    engine.renderSeconds(3.0); // 6 s after the MIDI note, 3 s after the on-screen key
+    EXPECT_FALSE(engine.synth.isAsleep());
+    engine.renderSeconds(1.2);
+    EXPECT_TRUE(engine.synth.isAsleep());
+}
+
+TEST(EngineHiBoost, AddsNothingOnceNoVoiceSounds)
+{
+    EngineHarness engine;
+    engine.set(S::kHiBoost, 1.0f);
+    engine.noteOn(0, 72);
+    engine.noteOff(4410, 72);
+    const Stereo out = engine.renderSeconds(0.5);
+    const size_t end = endOfSound(out.left, 0.0f);
+    EXPECT_GT(end, 4410u);
+    EXPECT_LT(end, size_t(0.2 * engine.rate));
+    EXPECT_EQ(endOfSound(out.right, 0.0f), end); // both channels end together
+    // The end is quiet, not a step.
+    EXPECT_LT(largestStep(out.left, end - 200, out.size()), 0.01f);
+}
+
+TEST(EngineOutput, NoDcNoClippingNoClickAtTheEndOfANote)
+{
+    EngineHarness engine; // the default sound, a loud four-note chord
+    for (int key : {48, 60, 64, 67})
+        engine.noteOn(0, key, 127);
+    for (int key : {48, 60, 64, 67})
+        engine.noteOff(int64_t(1.0 * engine.rate), key);
+    const Stereo out = engine.renderSeconds(1.5);
+    EXPECT_LT(peak(out.left), 1.0f);
+    EXPECT_LT(std::fabs(mean(out.left, size_t(0.2 * engine.rate), size_t(engine.rate))),
+              0.01 * rms(out.left, size_t(0.2 * engine.rate), size_t(engine.rate)));
+    const size_t end = endOfSound(out.left, 0.0f);
+    ASSERT_GT(end, size_t(engine.rate));
+    EXPECT_LT(largestStep(out.left, end - 64, end + 1), 0.01f);
+}
+
+TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
+{
+    const auto play = [](uint64_t seed) {
+        EngineHarness engine(seed);
+        engine.set({{S::kKeys, 0.9f}, {S::kBreath, 1.0f}, {S::kBellowsMode, 0.5f}, {S::kReverbMix, 0.5f}});
+        for (int i = 0; i < 8; ++i)
+        {
+            engine.noteOn(i * 3000, 60 + 2 * i, 60 + 8 * i);
+            engine.noteOff(i * 3000 + 2000, 60 + 2 * i);
+        }
+        return engine.renderSeconds(1.0, 100);
+    };
+    const Stereo a = play(7), b = play(7), c = play(8);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_NE(a.left, c.left);
+}
