@@ -1,16 +1,52 @@
+// The preset library.
 #include "PresetManager.h"
 
+#include "Platform.h"
 #include "Program.h"
 #include "ProgramFactory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
+
+const char* const PresetManager::kFactoryCategory = "\xC2\xAB" "Factory presets" "\xC2\xBB";
+const char* const PresetManager::kUserCategory = "\xC2\xAB" "User presets" "\xC2\xBB";
+const char* const PresetManager::kProjectCategory = "\xC2\xAB" "Project presets" "\xC2\xBB";
+const char* const PresetManager::kConvertedCategory = "\xC2\xAB" "Converted old presets" "\xC2\xBB";
+const char* const PresetManager::kInitCategory = "\xC2\xAB" "Init" "\xC2\xBB";
 
 namespace
 {
-const char* const kInitCategory = "\xC2\xAB" "Init" "\xC2\xBB";
-const char* const kProjectCategory = "\xC2\xAB" "Project presets" "\xC2\xBB";
+const char kGuillemetOpen[] = "\xC2\xAB";
+
+bool isLibraryCategory(const std::string& name)
+{
+    return name.compare(0, 2, kGuillemetOpen) == 0;
+}
 } // namespace
+
+class PresetManager::YamlFileCallback : public Platform::DirTreeCallback
+{
+  public:
+    YamlFileCallback(PresetManager& manager, const char* category) : m_manager(manager), m_category(category) {}
+    void run(const std::string& path) override { m_manager.loadYamlPresetFile(path, m_category); }
+    const char* enterSubdir(const char* name) override
+    {
+        const char* previous = m_category;
+        m_category = name;
+        return previous;
+    }
+    void leaveSubdir(const char* token) override { m_category = token; }
+
+  private:
+    PresetManager& m_manager;
+    const char* m_category;
+};
+
+bool has_suffix(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 PresetManager::PresetManager(ProgramFactory& factory) : m_factory(factory) {}
 
@@ -24,30 +60,89 @@ PresetManager::~PresetManager()
         delete m_defaultProgram;
 }
 
-void PresetManager::loadPresets()
+// --- loading ---
+
+void PresetManager::walkFolder(const std::string& folder, const char* category)
 {
-    if (!m_allPrograms.empty())
+    if (folder.empty())
         return;
-    if (Program* program = getDefaultProgram())
-        addProgram(program, true);
+    YamlFileCallback callback(*this, category);
+    Platform::forEachFileInDir(folder, callback, ".yaml", 0);
 }
 
-Program* PresetManager::getDefaultProgram()
+void PresetManager::loadPresets()
+{
+    m_allFilesLoaded = true;
+    m_factory.createFactoryPresets();
+    walkFolder(Platform::getPresetsDirectory(false), kFactoryCategory);
+    m_factory.createUserPrograms();
+    walkFolder(Platform::getPresetsDirectory(true), kUserCategory);
+    if (m_allPrograms.empty())
+    {
+        createDefaultProgram();
+        return;
+    }
+    sortCategories();
+    for (auto& entry : m_programsByCategory)
+        sortPrograms(entry.second);
+}
+
+bool PresetManager::loadYamlPresetFile(const std::string& path, const std::string& category)
+{
+    Program* program = m_factory.loadYamlPreset(path);
+    if (!program)
+    {
+        m_allFilesLoaded = false;
+        return false;
+    }
+    program->setCategory(category);
+    addProgram(program, false);
+    return true;
+}
+
+void PresetManager::sortCategories()
+{
+    std::sort(m_categories.begin(), m_categories.end(), [](const std::string& a, const std::string& b) {
+        const bool aLibrary = isLibraryCategory(a);
+        const bool bLibrary = isLibraryCategory(b);
+        if (aLibrary != bLibrary)
+            return bLibrary;
+        return Platform::utf8CaseInsensitiveCompare(a, b) < 0;
+    });
+}
+
+void PresetManager::sortPrograms(std::vector<Program*>& programs)
+{
+    std::sort(programs.begin(), programs.end(), [](const Program* a, const Program* b) {
+        return Platform::utf8CaseInsensitiveCompare(a->getName(), b->getName()) < 0;
+    });
+}
+
+// --- the default program ---
+
+void PresetManager::createDefaultProgram()
 {
     if (m_defaultProgram)
-        return m_defaultProgram;
+        return;
     Program* program = m_factory.startNewProgram() ? m_factory.takeProgram() : nullptr;
     if (!program)
     {
         std::cerr << "Failed to load any presets or even create a default program. This is likely to be terminal."
                   << std::endl;
-        return nullptr;
+        return;
     }
     program->setName("Init");
     program->setCategory(kInitCategory);
     program->markDirty(true);
     m_defaultProgram = program;
-    return program;
+    if (m_allPrograms.empty())
+        addProgram(program, true);
+}
+
+Program* PresetManager::getDefaultProgram()
+{
+    createDefaultProgram();
+    return m_defaultProgram;
 }
 
 Program* PresetManager::getCurrentProgram()
@@ -60,17 +155,26 @@ std::string PresetManager::getCurrentProgramName() const
     return m_currentProgram ? m_currentProgram->getName() : std::string("Init");
 }
 
+void PresetManager::setCurrentProgramName(const char* name)
+{
+    if (!m_currentProgram)
+        return;
+    m_currentProgram->setName(name);
+    m_currentProgram->markDirty(true);
+}
+
+// --- selection and listing ---
+
 void PresetManager::selectProgram(unsigned long categoryIndex, unsigned long programIndex)
 {
     if (categoryIndex >= m_categories.size())
         return;
     m_currentCategoryIndex = categoryIndex;
-    const auto& programs = m_programsByCategory[m_categories[categoryIndex]];
-    if (programIndex < programs.size())
-    {
-        m_currentProgramIndex = programIndex;
-        m_currentProgram = programs[programIndex];
-    }
+    const auto found = m_programsByCategory.find(m_categories[categoryIndex]);
+    if (found == m_programsByCategory.end() || programIndex >= found->second.size())
+        return;
+    m_currentProgramIndex = programIndex;
+    m_currentProgram = found->second[programIndex];
 }
 
 void PresetManager::addProgram(Program* program, bool select)
@@ -78,16 +182,26 @@ void PresetManager::addProgram(Program* program, bool select)
     if (!program)
         return;
     m_allPrograms.push_back(program);
-    auto& programs = m_programsByCategory[program->getCategory()];
+    std::vector<Program*>& programs = m_programsByCategory[program->getCategory()];
     if (programs.empty())
         m_categories.push_back(program->getCategory());
     programs.push_back(program);
     if (!select)
         return;
     m_currentProgram = program;
+    sortPrograms(programs);
     const auto category = std::find(m_categories.begin(), m_categories.end(), program->getCategory());
     m_currentCategoryIndex = static_cast<unsigned long>(category - m_categories.begin());
-    m_currentProgramIndex = static_cast<unsigned long>(programs.size() - 1);
+    m_currentProgramIndex =
+        static_cast<unsigned long>(std::find(programs.begin(), programs.end(), program) - programs.begin());
+}
+
+void PresetManager::addProgram(Program* program, const std::string& category, bool select)
+{
+    if (!program)
+        return;
+    program->setCategory(category);
+    addProgram(program, select);
 }
 
 Program* PresetManager::loadYamlChunk(const char* data, unsigned long length)
@@ -100,8 +214,82 @@ Program* PresetManager::loadYamlChunk(const char* data, unsigned long length)
     return program;
 }
 
+void PresetManager::addConvertedProgram(Program* program, bool saved)
+{
+    if (!program)
+        return;
+    program->setCategory(saved ? kUserCategory : kConvertedCategory);
+    addProgram(program, false);
+}
+
+Program* PresetManager::copyCurrentProgram(const char* name)
+{
+    const Program* current = getCurrentProgram();
+    if (!current)
+        return nullptr;
+    auto* copy = new Program(*current);
+    copy->setName(name);
+    copy->convertToUserPreset();
+    copy->setCategory(kUserCategory);
+    copy->markDirty(true);
+    return copy;
+}
+
 std::vector<Program*> PresetManager::getProgramsInCategory(const char* category) const
 {
     const auto found = m_programsByCategory.find(category ? category : "");
     return found == m_programsByCategory.end() ? std::vector<Program*>() : found->second;
+}
+
+bool PresetManager::userPresetNameExists(const char* name) const
+{
+    if (!name)
+        return false;
+    const auto found = m_programsByCategory.find(kUserCategory);
+    if (found == m_programsByCategory.end())
+        return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [name](const Program* program) { return program->getName() == name; });
+}
+
+// --- saving ---
+
+bool PresetManager::savePresetFile(Program* program, const std::string& path)
+{
+    if (!program)
+        return false;
+    program->selectValueSet(Program::VALUE_CURRENT);
+    if (!m_factory.saveProgramToYamlFile(program, path))
+        return false;
+    program->markDirty(false);
+    return true;
+}
+
+bool PresetManager::saveNew(Program* program, const std::string& folder)
+{
+    if (!program)
+        return false;
+    const std::string target = folder.empty() ? Platform::getPresetsDirectory(true) : folder;
+    const std::string path = Platform::buildSafeFileName(target, program->getName(), "yaml");
+    if (path.empty())
+    {
+        Platform::LogLine(m_factory.getLog())
+            << "Failed to create preset file in " << target << " for program " << program->getName();
+        return false;
+    }
+    if (!savePresetFile(program, path))
+    {
+        // The safe name was made as an empty file to reserve it: it must not stay behind.
+        std::remove(path.c_str());
+        return false;
+    }
+    program->setFilePath(path);
+    return true;
+}
+
+bool PresetManager::overwrite(Program* program)
+{
+    if (!program)
+        return false;
+    return savePresetFile(program, program->getFilePath());
 }

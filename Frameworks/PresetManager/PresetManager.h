@@ -1,13 +1,12 @@
 #pragma once
 /*
- * The preset library: categories of programs and the current program.
+ * The preset library: every preset of the factory and user folders (one category per sub-folder),
+ * the programs that came in host chunks or were saved or converted since, and the current program.
+ * It owns every program it lists and the default program "Init".
  *
- * Minimal form until the preset library lands: no preset folders are read; the library holds
- * the default program "Init" (every parameter default) and the programs that came in host
- * chunks ("«Project presets»").
- *
- * Threads: not thread-safe by itself. The plug-in core serialises every use through its preset
- * library lock (PluginCore::LibraryLock); the audio thread only ever try-locks it.
+ * Threads: not thread-safe by itself. The plug-in core serialises every use through its library
+ * lock (PluginCore::LibraryLock). The audio thread only try-locks it, and then calls nothing but
+ * selectProgram and the read accessors, which neither allocate nor free.
  */
 #include <map>
 #include <string>
@@ -18,13 +17,21 @@ class ProgramFactory;
 
 class PresetManager
 {
-public:
+  public:
+    /** Category names the library makes itself (UTF-8, framed by « and »). */
+    static const char* const kFactoryCategory;
+    static const char* const kUserCategory;
+    static const char* const kProjectCategory;
+    static const char* const kConvertedCategory;
+    static const char* const kInitCategory;
+
     explicit PresetManager(ProgramFactory& factory);
     ~PresetManager();
     PresetManager(const PresetManager&) = delete;
     PresetManager& operator=(const PresetManager&) = delete;
 
-    /** Lists and selects the default program when nothing is listed. */
+    /** Loads every ".yaml" file of the factory folder, then of the user folder, and sorts the
+        categories and their programs; lists and selects "Init" when nothing was loaded. */
     void loadPresets();
     /** The current program, else the default program. */
     Program* getCurrentProgram();
@@ -32,23 +39,56 @@ public:
     Program* getDefaultProgram();
     /** The current program's name, or "Init" without a current program. */
     std::string getCurrentProgramName() const;
-    /** Ignored for a category index out of range; a program index out of range only changes the
-     *  category index. */
+    /** A category index out of range changes nothing; a program index out of range only changes
+        the category index. Never allocates (safe under a try-lock on the audio thread). */
     void selectProgram(unsigned long categoryIndex, unsigned long programIndex);
-    /** Takes ownership and lists the program under its own category; `select` makes it current. */
+    /** Takes ownership and lists the program under its own category; select makes it current. */
     void addProgram(Program* program, bool select);
+    void addProgram(Program* program, const std::string& category, bool select);
+    /** Reads one preset file into the category; on failure the all-files-loaded flag is cleared
+        and nothing is listed. */
+    bool loadYamlPresetFile(const std::string& path, const std::string& category);
     /** A host chunk as a new program in "«Project presets»", listed and selected; null when the
-     *  text is not a readable preset (nothing changes then). */
+        text is not a readable preset (nothing changes then). */
     Program* loadYamlChunk(const char* data, unsigned long length);
+    /** Lists a converted program (not selected): in "«User presets»" when the conversion saved it,
+        else in "«Converted old presets»". */
+    void addConvertedProgram(Program* program, bool saved);
+    /** A dirty user-preset copy of the current program under a new name; not listed (the caller
+        owns it until addProgram). Null without a current program. */
+    Program* copyCurrentProgram(const char* name);
+    /** Saves the program as a new file in folder (the user preset folder when empty), never
+        replacing an existing file; on success the program's path is set. */
+    bool saveNew(Program* program, const std::string& folder);
+    /** Saves the program into its own file. */
+    bool overwrite(Program* program);
+    /** Writes the edited values to path (temporary file and rename) and commits them on success;
+        on failure the program stays dirty and the file as it was. */
+    bool savePresetFile(Program* program, const std::string& path);
+    /** True when a program in "«User presets»" has exactly this name (byte for byte). */
+    bool userPresetNameExists(const char* name) const;
 
     unsigned long getCurrentCategoryIndex() const { return m_currentCategoryIndex; }
     unsigned long getCurrentProgramIndex() const { return m_currentProgramIndex; }
+    bool allPresetFilesLoaded() const { return m_allFilesLoaded; }
     unsigned long numCategories() const { return static_cast<unsigned long>(m_categories.size()); }
     std::vector<std::string> getCategories() const { return m_categories; }
+    /** A copy of the category's programs in list order; empty for an unknown name (null = ""). */
     std::vector<Program*> getProgramsInCategory(const char* category) const;
     unsigned long numPresets() const { return static_cast<unsigned long>(m_allPrograms.size()); }
+    /** Renames the current program and marks it dirty. */
+    void setCurrentProgramName(const char* name);
 
-private:
+    /** Visits the preset folders: a file becomes a program of the current category, a sub-folder
+        becomes the category of the files in it. */
+    class YamlFileCallback;
+
+  private:
+    void createDefaultProgram();
+    void sortCategories();
+    void sortPrograms(std::vector<Program*>& programs);
+    void walkFolder(const std::string& folder, const char* category);
+
     ProgramFactory& m_factory;
     std::vector<Program*> m_allPrograms;
     std::vector<std::string> m_categories;
@@ -57,4 +97,8 @@ private:
     unsigned long m_currentProgramIndex = 0;
     Program* m_currentProgram = nullptr;
     Program* m_defaultProgram = nullptr;
+    bool m_allFilesLoaded = true;
 };
+
+/** Whether text ends with suffix. */
+bool has_suffix(const std::string& text, const std::string& suffix);

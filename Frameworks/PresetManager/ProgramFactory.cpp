@@ -1,58 +1,239 @@
+// Programs, and the preset YAML that carries them into files and host chunks.
 #include "ProgramFactory.h"
 
+#include "ParameterIdMap.h"
 #include "Parameters.h"
 #include "Platform.h"
+#include "PresetYamlHandlers.h"
 #include "Program.h"
+#include "YamlEventParser.h"
+#include "YamlSchema.h"
 
-#include <charconv>
-#include <locale>
-#include <sstream>
-#include <vector>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <yaml.h>
 
 namespace
 {
-constexpr const char* kChunkSource = "host chunk";
+const char* const kReaderTitle = "Preset format error";
+const char* const kChunkSource = "host chunk";
 
-/** Splits into lines without their line ends (LF or CR LF). */
-std::vector<std::string> splitLines(const std::string& text)
+/** The text as a stream of emitter events into a memory buffer. */
+class PresetEmitter
 {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line))
+  public:
+    PresetEmitter(const std::string& programName, Platform::Logger& log) : m_programName(programName), m_log(log)
     {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+        if (!yaml_emitter_initialize(&m_emitter))
+        {
+            m_failed = true;
+            Platform::LogLine(m_log) << "Error creating YAML representation for program " << m_programName
+                                     << "; emitter error: ";
+            return;
+        }
+        m_initialised = true;
+        yaml_emitter_set_output(&m_emitter, &PresetEmitter::write, this);
+        yaml_emitter_set_unicode(&m_emitter, 1);
+        yaml_emitter_set_encoding(&m_emitter, YAML_UTF8_ENCODING);
     }
-    return lines;
+    ~PresetEmitter()
+    {
+        if (m_initialised)
+            yaml_emitter_delete(&m_emitter);
+    }
+    PresetEmitter(const PresetEmitter&) = delete;
+    PresetEmitter& operator=(const PresetEmitter&) = delete;
+
+    /** Emits a prepared event; a preparation that failed (prepared false) counts as a failed emit. */
+    void emit(yaml_event_t& event, bool prepared)
+    {
+        if (!m_initialised)
+            return;
+        if (!prepared)
+        {
+            fail("");
+            return;
+        }
+        if (!yaml_emitter_emit(&m_emitter, &event)) // the emitter releases the event either way
+            fail(m_emitter.problem != nullptr ? m_emitter.problem : "");
+    }
+    void scalar(const std::string& text)
+    {
+        yaml_event_t event;
+        const bool prepared = yaml_scalar_event_initialize(
+            &event, nullptr, nullptr, reinterpret_cast<yaml_char_t*>(const_cast<char*>(text.data())),
+            static_cast<int>(text.size()), 1, 1, YAML_ANY_SCALAR_STYLE);
+        emit(event, prepared);
+    }
+    void mappingStart()
+    {
+        yaml_event_t event;
+        emit(event, yaml_mapping_start_event_initialize(&event, nullptr, nullptr, 1, YAML_ANY_MAPPING_STYLE));
+    }
+    void mappingEnd()
+    {
+        yaml_event_t event;
+        emit(event, yaml_mapping_end_event_initialize(&event));
+    }
+    void streamStart()
+    {
+        yaml_event_t event;
+        emit(event, yaml_stream_start_event_initialize(&event, YAML_UTF8_ENCODING));
+    }
+    void documentStart()
+    {
+        yaml_event_t event;
+        emit(event, yaml_document_start_event_initialize(&event, nullptr, nullptr, nullptr, 0));
+    }
+    void documentEnd()
+    {
+        yaml_event_t event;
+        emit(event, yaml_document_end_event_initialize(&event, 1));
+    }
+    void streamEnd()
+    {
+        yaml_event_t event;
+        emit(event, yaml_stream_end_event_initialize(&event));
+    }
+
+    /** The text, or empty when anything failed. */
+    std::string result() const { return m_failed ? std::string() : m_text; }
+
+  private:
+    /** The emitter's output function (yamlWriteHandler): appends to the text. */
+    static int write(void* data, unsigned char* buffer, size_t size)
+    {
+        static_cast<PresetEmitter*>(data)->m_text.append(reinterpret_cast<const char*>(buffer), size);
+        return 1;
+    }
+    void fail(const char* problem)
+    {
+        m_failed = true;
+        Platform::LogLine(m_log) << "Error creating YAML representation for program " << m_programName
+                                 << "; emitter error: " << problem;
+    }
+
+    yaml_emitter_t m_emitter;
+    bool m_initialised = false;
+    bool m_failed = false;
+    std::string m_text;
+    const std::string& m_programName;
+    Platform::Logger& m_log;
+};
+
+bool isBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-/** "  key: value" -> key and value; false for any other shape. */
-bool splitIndentedPair(const std::string& line, std::string& key, std::string& value)
+/** Writes text to path through a temporary file in the same folder; false with the reason. */
+bool replaceFileContents(const std::string& path, const std::string& text, std::string& reason)
 {
-    if (line.size() < 3 || line.compare(0, 2, "  ") != 0)
-        return false;
-    const size_t colon = line.find(": ", 2);
-    if (colon == std::string::npos)
+    std::string tempPath;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        if (line.back() != ':')
-            return false;
-        key = line.substr(2, line.size() - 3);
-        value.clear();
-        return true;
+        tempPath = path + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(attempt);
+        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    key = line.substr(2, colon - 2);
-    value = line.substr(colon + 2);
+    if (fd < 0)
+    {
+        reason = std::strerror(errno);
+        return false;
+    }
+    FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr)
+    {
+        reason = std::strerror(errno);
+        ::close(fd);
+        std::remove(tempPath.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    if (!ok)
+        reason = std::strerror(errno);
+    if (std::fclose(file) != 0 && ok)
+    {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0)
+    {
+        ok = false;
+        reason = std::strerror(errno);
+    }
+    if (!ok)
+        std::remove(tempPath.c_str());
+    return ok;
+}
+
+// Windows-1252 0x80..0x9F as Unicode code points; 0 marks the five unassigned bytes.
+const unsigned short kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool isValidUtf8(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length;
+        unsigned long codePoint;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            length = 2, codePoint = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3, codePoint = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4, codePoint = c & 0x07;
+        else
+            return false;
+        if (i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points beyond Unicode.
+        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+            return false;
+        i += length;
+    }
     return true;
 }
 
-/** Decimal number in the "C" conventions ("nan" and "inf" included); other text gives 0. */
-float parseValue(const std::string& text)
+void appendUtf8(std::string& out, unsigned long codePoint)
 {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() ? static_cast<float>(value) : 0.0f;
+    if (codePoint < 0x80)
+        out += static_cast<char>(codePoint);
+    else if (codePoint < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
 }
 } // namespace
 
@@ -68,6 +249,8 @@ ProgramFactory::~ProgramFactory()
 {
     abandonProgram();
 }
+
+// --- the program being built ---
 
 Program* ProgramFactory::startNewProgram()
 {
@@ -88,10 +271,23 @@ Program* ProgramFactory::takeProgram()
 
 void ProgramFactory::abandonProgram()
 {
+    // A program already handed over belongs to its caller (perhaps listed): never deleted here.
     if (m_currentProgramOwned)
         delete m_currentProgram;
     m_currentProgram = nullptr;
     m_currentProgramOwned = false;
+}
+
+void ProgramFactory::setName(const std::string& name)
+{
+    if (m_currentProgram)
+        m_currentProgram->setName(name);
+}
+
+void ProgramFactory::setName(const char* name)
+{
+    if (m_currentProgram)
+        m_currentProgram->setName(name);
 }
 
 bool ProgramFactory::setParameterValue(const char* fullName, float value)
@@ -105,66 +301,163 @@ bool ProgramFactory::setParameterValue(const char* fullName, float value)
     return true;
 }
 
-Program* ProgramFactory::loadYamlChunk(const char* data, unsigned long length)
+// --- reading ---
+
+bool ProgramFactory::loadYamlPreset(YamlEventParser& parser)
 {
-    if (!data)
-        return nullptr;
-    const bool previousMode = m_buildFactoryPresets;
-    m_buildFactoryPresets = true;
-    const bool ok = readPresetText(std::string(data, length));
-    m_buildFactoryPresets = previousMode;
-    if (!ok)
+    // Only a program that this read starts may be deleted on failure.
+    abandonProgram();
+    ScalarKeywordEventHandler presetKeyword("Preset");
+    PresetPreambleHandler preamble(*this);
+    ScalarKeywordEventHandler paramsKeyword("Params");
+    FloatValueHandler values(*this);
+
+    YamlSchema schema;
+    schema.startSchema();
+    schema.expectDocumentStart();
+    schema.expectMappingStart();
+    schema.expectScalarKeyword(presetKeyword);
+    schema.expectMappingLoop(preamble);
+    schema.expectScalarKeyword(paramsKeyword);
+    schema.expectMappingLoop(values);
+    schema.expectMappingEnd();
+    schema.expectDocumentEnd();
+    if (!schema.parse(parser) || !m_currentProgramOwned)
     {
         abandonProgram();
-        Platform::LogLine(m_log) << "Preset format error in " << kChunkSource;
-        return nullptr;
-    }
-    return takeProgram();
-}
-
-bool ProgramFactory::readPresetText(const std::string& text)
-{
-    const std::vector<std::string> lines = splitLines(text);
-    size_t i = 0;
-    if (i >= lines.size() || lines[i++] != "---")
         return false;
-    if (i >= lines.size() || lines[i++] != "Preset:")
-        return false;
-    std::string key, value, name, format;
-    for (; i < lines.size() && splitIndentedPair(lines[i], key, value); ++i)
-    {
-        if (key == "name")
-            name = value;
-        else if (key == "format")
-            format = value;
-    }
-    if (name.empty() || format.empty())
-        return false;
-    if (i >= lines.size() || lines[i++] != "Params:")
-        return false;
-    startNewProgram();
-    m_currentProgram->setName(name);
-    for (; i < lines.size(); ++i)
-    {
-        if (lines[i].empty())
-            continue;
-        if (!splitIndentedPair(lines[i], key, value))
-            return false;
-        setParameterValue(key.c_str(), parseValue(value));
     }
     return true;
 }
+
+Program* ProgramFactory::loadYamlPreset(const std::string& path)
+{
+    YamlEventParser parser(path, m_log, kReaderTitle);
+    if (!loadYamlPreset(parser))
+        return nullptr;
+    Program* program = takeProgram();
+    program->setFilePath(path);
+    return program;
+}
+
+Program* ProgramFactory::loadYamlChunk(const char* data, unsigned long length)
+{
+    const bool previousMode = m_buildFactoryPresets;
+    m_buildFactoryPresets = true;
+    bool ok;
+    {
+        YamlEventParser parser(data, data != nullptr ? length : 0, m_log, kChunkSource, kReaderTitle);
+        ok = loadYamlPreset(parser);
+    }
+    m_buildFactoryPresets = previousMode;
+    return ok ? takeProgram() : nullptr;
+}
+
+// --- writing ---
 
 std::string ProgramFactory::getYamlForProgram(const Program* program, bool /*forChunk*/) const
 {
     if (!program)
         return std::string();
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << "---\nPreset:\n  product: " << m_product << "\n  version: " << m_version << "\n  format: 1\n  name: "
-        << program->getName() << "\nParams:\n";
+    const std::string name = toValidUtf8(program->getName());
+    PresetEmitter emitter(name, m_log);
+    emitter.streamStart();
+    emitter.documentStart();
+    emitter.mappingStart();
+    emitter.scalar("Preset");
+    emitter.mappingStart();
+    emitter.scalar(PresetPreambleHandler::kProductKey);
+    emitter.scalar(m_product);
+    emitter.scalar(PresetPreambleHandler::kVersionKey);
+    emitter.scalar(m_version);
+    emitter.scalar(PresetPreambleHandler::kFormatKey);
+    emitter.scalar("1");
+    emitter.scalar(PresetPreambleHandler::kNameKey);
+    emitter.scalar(name);
+    emitter.mappingEnd();
+    emitter.scalar("Params");
+    emitter.mappingStart();
+    // The edited values, whichever set the editor's compare shows: a project saved while
+    // comparing keeps its edits, and a save writes what it then commits.
     for (size_t id = 0; id < m_parameters.size() && id < program->getNumValues(); ++id)
-        out << "  " << m_parameters.getFullName(id) << ": "
-            << static_cast<double>(program->getParameterValue(static_cast<unsigned long>(id))) << "\n";
-    return out.str();
+    {
+        emitter.scalar(m_parameters.getFullName(id));
+        emitter.scalar(formatPresetValue(program->getCurrentParameterValue(static_cast<unsigned long>(id))));
+    }
+    emitter.mappingEnd();
+    emitter.mappingEnd();
+    emitter.documentEnd();
+    emitter.streamEnd();
+    return emitter.result();
+}
+
+bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::string& path) const
+{
+    if (!program)
+        return false;
+    if (isBlank(program->getName()))
+    {
+        // Reading requires a name: a file without one would never load back.
+        Platform::LogLine(m_log) << "Failed to save preset file " << path << ": the program has no name";
+        return false;
+    }
+    const std::string text = getYamlForProgram(program, false);
+    if (text.empty())
+        return false;
+    std::string reason;
+    if (path.empty() || !replaceFileContents(path, text, reason))
+    {
+        Platform::LogLine(m_log) << "Failed to create preset file " << path << " for program " << program->getName()
+                                 << (reason.empty() ? "" : ": ") << reason;
+        return false;
+    }
+    return true;
+}
+
+// --- previous generation ---
+
+unsigned long ProgramFactory::oldStyleRecordSize(const ParameterIdMap& map)
+{
+    return 24 + 4 * map.size();
+}
+
+unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsigned long length,
+                                                       const ParameterIdMap& map)
+{
+    const unsigned long size = oldStyleRecordSize(map);
+    if (!m_currentProgram || !record || length < size)
+        return 0;
+    m_currentProgram->setName(toValidUtf8(std::string(record, strnlen(record, 24))));
+    for (unsigned long oldId = 0; oldId < map.size(); ++oldId)
+    {
+        const unsigned long id = map.getNewIdForOldParameter(oldId);
+        if (id == ParameterIdMap::kDropped || id >= m_currentProgram->getNumValues())
+            continue;
+        float raw;
+        std::memcpy(&raw, record + 24 + 4 * oldId, sizeof raw);
+        float value;
+        if (sanitizePresetValue(raw, value))
+            m_currentProgram->setInitialParameterValue(id, value);
+        else
+            Platform::LogLine(m_log) << "Old program " << m_currentProgram->getName() << ": value of "
+                                     << m_parameters.getFullName(id) << " is not a finite number; the default is kept";
+    }
+    return size;
+}
+
+std::string ProgramFactory::toValidUtf8(const std::string& text)
+{
+    if (isValidUtf8(text))
+        return text;
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char c : text)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte <= 0x9F)
+            appendUtf8(out, kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : 0xFFFD);
+        else
+            appendUtf8(out, byte); // ASCII and Latin-1 equal their code points
+    }
+    return out;
 }
