@@ -1,0 +1,207 @@
+// The themes that ship in resources/Appearance: each reads cleanly, sets every colour item and
+// keeps text and marks readable on what they are drawn on.
+//
+// Readability is the WCAG 2 contrast ratio (relative luminance of sRGB, (L1 + 0.05) / (L2 + 0.05)).
+// Thresholds: 4.5 for text (WCAG AA for normal text; the panel's texts are 11 to 14 points at the
+// design size and smaller at the small zoom levels, so none counts as large text); 3.0 for the
+// 18-point section titles, for marks that carry state (indicator, handle, position band; WCAG's
+// non-text contrast) and for the on-state labels of the small switches, whose label colour is the
+// editor's fixed dark grey (32, 32, 32): the theme only chooses the fill, and the fill that gives
+// readable labels in the off state (accent on the panel) cannot also reach 4.5 against that grey
+// unless the panel is very dark, so the on state is carried by the fill and its label held at 3.0.
+// The "high contrast" theme must reach 7.0 for text (WCAG AAA) and 4.5 for everything else.
+#include "Appearance.h"
+#include "AppearanceFactory.h"
+#include "AppearanceTestSupport.h"
+#include "ColourItemId.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Rgb
+{
+    double r, g, b;
+};
+
+double linear(double channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const Rgb& c)
+{
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double contrast(const Rgb& a, const Rgb& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/** fg drawn with alpha (0..255) over bg. */
+Rgb over(const Rgb& fg, double alpha, const Rgb& bg)
+{
+    const double a = alpha / 255.0;
+    return {fg.r * a + bg.r * (1 - a), fg.g * a + bg.g * (1 - a), fg.b * a + bg.b * (1 - a)};
+}
+
+/** The segment switch's background of unselected segments: each channel less 16, wrapping. */
+Rgb darkenedBySixteen(const AppearanceColourItem& c)
+{
+    return {double((c.red + 240) % 256), double((c.green + 240) % 256), double((c.blue + 240) % 256)};
+}
+
+enum class Kind
+{
+    Text,   // 4.5 (7.0 in the high-contrast theme)
+    Marker, // 3.0 (4.5 in the high-contrast theme)
+};
+
+struct Pair
+{
+    const char* what;
+    Rgb foreground;
+    Rgb background;
+    Kind kind;
+};
+
+/** The pairs the editor draws one on the other, with the colours the controls really end up with. */
+std::vector<Pair> drawnPairs(const Appearance& theme)
+{
+    auto item = [&theme](ColourItemId id) {
+        const AppearanceColourItem& c = theme.getColourItemValue(id);
+        return Rgb{double(c.red), double(c.green), double(c.blue)};
+    };
+    const Rgb black{0, 0, 0};
+    const Rgb switchOnLabel{32, 32, 32}; // fixed in the editor's own switch colours
+    const Rgb unselected = darkenedBySixteen(theme.getColourItemValue(kControlBackground));
+    return {
+        {"captions and hideable labels on the panel", item(kLabelFont), item(kMainBackground), Kind::Text},
+        {"value boxes and selected segment labels", item(kActiveValueFont), item(kControlBackground), Kind::Text},
+        {"unselected segment labels", item(kInactiveValueFont), unselected, Kind::Text},
+        {"unselected labels of the advanced-view switch (background alpha 111)", item(kInactiveValueFont),
+         over(unselected, 111, item(kMainBackground)), Kind::Text},
+        {"knob value text on its dark strip", item(kDisplayValueFont), over(black, 111, item(kControlBackground)),
+         Kind::Text},
+        {"help box text (box filled with the frame colour at alpha 128)", item(kTooltipFont),
+         over(item(kHighlightFrame), 128, item(kMainBackground)), Kind::Text},
+        {"small switch labels when off and wide value-box texts", item(kControlActive), item(kMainBackground),
+         Kind::Text},
+        {"small switch labels when on", switchOnLabel, item(kControlActive), Kind::Marker},
+        {"section titles, bank lines and group frames", item(kHighlightLine), item(kMainBackground), Kind::Marker},
+        {"knob indicator on the knob face", item(kKnobIndicator), item(kControlBackground), Kind::Marker},
+        {"stepped knob position band on the knob face", item(kControlActive), item(kControlBackground),
+         Kind::Marker},
+        {"slider handle on the track beyond the value", item(kControlActive), item(kSliderTrackBack), Kind::Marker},
+        {"slider handle on the track up to the value", item(kControlActive), item(kSliderTrackFront), Kind::Marker},
+    };
+}
+
+class ShippedThemes : public ::testing::Test
+{
+  protected:
+    struct Loaded
+    {
+        std::string file;
+        std::unique_ptr<Appearance> theme;
+        std::unique_ptr<Appearance> withOtherDefaults; // the same file read with other defaults
+    };
+
+    void SetUp() override
+    {
+        // Two factories whose defaults differ in every item: an item the file leaves out shows.
+        AppearanceTest::defineEditorItems(m_factory);
+        for (const ColourItemInfo& item : kColourItems)
+        {
+            const AppearanceColourItem& d = item.defaultColour;
+            m_otherFactory.defineColourItem(item.id, item.key,
+                                            {static_cast<unsigned char>(d.red ^ 0xFF),
+                                             static_cast<unsigned char>(d.green ^ 0xFF),
+                                             static_cast<unsigned char>(d.blue ^ 0xFF)});
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(TAVO_FACTORY_THEMES_DIR))
+        {
+            const std::string path = entry.path().string();
+            m_themes.push_back({entry.path().filename().string(),
+                                std::unique_ptr<Appearance>(m_factory.loadYamlRepresentation(path)),
+                                std::unique_ptr<Appearance>(m_otherFactory.loadYamlRepresentation(path))});
+        }
+    }
+
+    Platform::Logger m_log;
+    AppearanceFactory m_factory{m_log};
+    AppearanceFactory m_otherFactory{m_log};
+    std::vector<Loaded> m_themes;
+};
+
+TEST_F(ShippedThemes, EveryFileReadsCleanlyAndSetsAll21Items)
+{
+    EXPECT_TRUE(m_log.empty()) << m_log.getLines().front();
+    for (const Loaded& loaded : m_themes)
+    {
+        SCOPED_TRACE(loaded.file);
+        ASSERT_NE(loaded.theme, nullptr);
+        ASSERT_NE(loaded.withOtherDefaults, nullptr);
+        EXPECT_EQ(loaded.file.substr(loaded.file.size() - 5), ".yaml");
+        for (const ColourItemInfo& item : kColourItems)
+            EXPECT_EQ(loaded.theme->getColourItemValue(item.id), loaded.withOtherDefaults->getColourItemValue(item.id))
+                << item.key << " is not set";
+    }
+}
+
+TEST_F(ShippedThemes, TheDefaultAndADarkALightAndAHighContrastThemeAreThereUnderDistinctNames)
+{
+    std::set<std::string> names;
+    bool dark = false, light = false;
+    for (const Loaded& loaded : m_themes)
+    {
+        ASSERT_NE(loaded.theme, nullptr) << loaded.file;
+        EXPECT_TRUE(names.insert(loaded.theme->getName()).second) << "duplicate " << loaded.theme->getName();
+        const AppearanceColourItem& panel = loaded.theme->getColourItemValue(kMainBackground);
+        const double panelLuminance = luminance({double(panel.red), double(panel.green), double(panel.blue)});
+        dark = dark || panelLuminance < 0.02;
+        light = light || panelLuminance > 0.7;
+    }
+    EXPECT_GE(names.size(), 6u);
+    EXPECT_EQ(names.count("wood red"), 1u); // the theme the preferences name by default
+    EXPECT_EQ(names.count("high contrast"), 1u);
+    EXPECT_TRUE(dark);
+    EXPECT_TRUE(light);
+}
+
+TEST_F(ShippedThemes, TextAndMarksAreReadableOnWhatTheyAreDrawnOn)
+{
+    for (const Loaded& loaded : m_themes)
+    {
+        ASSERT_NE(loaded.theme, nullptr) << loaded.file;
+        const bool highContrast = loaded.theme->getName() == "high contrast";
+        for (const Pair& pair : drawnPairs(*loaded.theme))
+        {
+            const double threshold =
+                pair.kind == Kind::Text ? (highContrast ? 7.0 : 4.5) : (highContrast ? 4.5 : 3.0);
+            EXPECT_GE(contrast(pair.foreground, pair.background), threshold)
+                << loaded.theme->getName() << ": " << pair.what;
+        }
+    }
+}
+
+// The contrast measure itself, at the ends of its scale and at a known grey.
+TEST(ContrastRatio, MatchesTheKnownValues)
+{
+    EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+    EXPECT_NEAR(contrast({90, 90, 90}, {90, 90, 90}), 1.0, 1e-9);
+    EXPECT_NEAR(contrast({118, 118, 118}, {255, 255, 255}), 4.54, 0.01); // the lightest AA grey on white
+}
+
+} // namespace
