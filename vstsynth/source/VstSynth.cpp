@@ -44,11 +44,17 @@ void VstSynth::SlowSine::retune(double hz, double twoPiHz)
 {
     wrap = static_cast<float>(2.0 * rate / hz);
     increment = static_cast<float>(twoPiHz / rate);
+    m_tracking = false;
 }
 
-float VstSynth::SlowSine::value() const
+void VstSynth::SlowSine::resync()
 {
-    return static_cast<float>(std::sin(counter * increment));
+    const double angle = counter * increment; // float product, as the counter defines it
+    m_sin = std::sin(angle);
+    m_cos = std::cos(angle);
+    m_stepSin = std::sin(static_cast<double>(increment));
+    m_stepCos = std::cos(static_cast<double>(increment));
+    m_tracking = true;
 }
 
 void VstSynth::retuneSlowSines(int slot)

@@ -115,7 +115,12 @@ public:
     const ADSR& getAmpEnvelope(int slot) const { return ampEnvelope[static_cast<size_t>(slot)]; }
     const MidiNote& getNoteList() const { return noteList; }
 
-    /** A slow modulation sine of a slot: counter, rate, wrap length and increment. */
+    /**
+     * A slow modulation sine of a slot: sin(counter x increment), the counter running on by one
+     * sample and wrapping after two periods. The value is kept as a rotating phasor in double
+     * precision while the slot sounds (one rotation per sample instead of a sine), and taken
+     * afresh from the counter after a wrap, a retune or a time without sound.
+     */
     struct SlowSine
     {
         float counter = 0.0f;   // samples
@@ -124,15 +129,40 @@ public:
         float increment = 1.0f; // radians per sample, 2 pi f / rate
         /** Wrap length and increment for hz (2 pi hz given as its exact constant) at the stored rate. */
         void retune(double hz, double twoPiHz);
-        /** Advances the counter by one sample (the sine itself is taken only when needed). */
+        /** Advances the counter by one sample. */
         void advance()
         {
             const float old = counter;
             counter = old + 1.0f;
             if (old > wrap)
+            {
                 counter -= wrap;
+                m_tracking = false;
+            }
+            if (m_steps < 2)
+                ++m_steps;
         }
-        float value() const;
+        /** The sine at the current counter. */
+        float value()
+        {
+            if (m_tracking && m_steps == 1)
+            {
+                const double s = m_sin * m_stepCos + m_cos * m_stepSin;
+                m_cos = m_cos * m_stepCos - m_sin * m_stepSin;
+                m_sin = s;
+            }
+            else
+                resync();
+            m_steps = 0;
+            return static_cast<float>(m_sin);
+        }
+
+    private:
+        void resync();
+        double m_sin = 0.0, m_cos = 1.0;         // phasor at the counter
+        double m_stepSin = 0.0, m_stepCos = 1.0; // rotation by one increment
+        int m_steps = 2;                         // advances since the last value
+        bool m_tracking = false;                 // the phasor follows the counter
     };
 private:
     struct GuiNote
