@@ -383,6 +383,21 @@ TEST(EngineSlowSine, FollowsTheSineOfItsCounter)
     }
 }
 
+TEST(EngineOutput, TheSoundBoxRingsOutAfterTheLastVoice)
+{
+    // A low note leaves the sound box's filters holding most: stopping them dead clicked.
+    EngineHarness engine;
+    engine.noteOn(0, 36);
+    engine.noteOff(int64_t(engine.rate), 36);
+    const Stereo out = engine.renderSeconds(1.5);
+    const size_t voiceEnd = size_t(engine.rate) + 1200; // 25 ms of release
+    const float sustainStep = largestStep(out.left, size_t(0.5 * engine.rate), size_t(0.9 * engine.rate));
+    EXPECT_LT(largestStep(out.left, voiceEnd - 600, out.size()), 0.25f * sustainStep);
+    const size_t end = endOfSound(out.left, 0.0f);
+    EXPECT_GT(end, voiceEnd);
+    EXPECT_LT(end, size_t(1.3 * engine.rate)); // then exact zeros
+}
+
 TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
 {
     const auto play = [](uint64_t seed) {

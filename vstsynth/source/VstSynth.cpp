@@ -392,9 +392,31 @@ void VstSynth::DoProcess(float**, float** outputs, int frames)
                     target = masterGain * 3.4f / activeNotes;
                 smoothedGain += (target - smoothedGain) * gainCoefficient;
                 frameOut[0] = frameOut[1] = frameOut[0] * smoothedGain;
+                m_bodyRinging = true;
             }
             else
+            {
                 clearMemory(hiBoostFilter);
+                if (m_bodyRinging)
+                {
+                    // The sound box rings out after the last voice instead of stopping dead, which
+                    // clicked at the end of low notes (the high-pass holds the most). Once its
+                    // output is below -240 dB the memories are cleared and the frame is silent.
+                    float y = bodyBandPass.tick(0.0f);
+                    y = bodyHighPass.tick(bodyLowPass.tick(y));
+                    if (pressureDepth != 0.0f)
+                        y *= pressureSmoother().getOutput() + 0.5f;
+                    y *= smoothedGain;
+                    if (std::fabs(y) < 1e-12f)
+                    {
+                        y = 0.0f;
+                        for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
+                            clearMemory(*filter);
+                        m_bodyRinging = false;
+                    }
+                    frameOut[0] = frameOut[1] = y;
+                }
+            }
 
             const float w = value(kReverbMix);
             if (w > 0.0f || reverbFade > 0.0f)

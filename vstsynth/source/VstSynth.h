@@ -197,6 +197,7 @@ private:
     std::array<std::atomic<bool>, 128> m_heldKeys;
     Random m_random;
     bool m_hiBoostAt5400 = false; // the HiBoost band-pass holds its 5400 Hz coefficients
+    bool m_bodyRinging = false;   // the sound-box filters still ring after the last voice
 
     std::array<ADSR, kNumVoiceSlots> ampEnvelope;
     std::array<ADSR, kNumVoiceSlots> breathEnvelope;
