@@ -21,4 +21,13 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 bash scripts/build.sh tsan
 TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan -L threads --no-tests=ignore
+# Fuzzing: random chunks and preset files through the real reading path, a fixed number of
+# inputs, address + undefined sanitizers, seeded with the factory presets.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BUILD_FUZZ=ON \
+  -DTAVO_BUILD_TESTS=OFF -DTAVO_BUILD_BENCH=OFF -DTAVO_SANITIZE=address \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build build/fuzz --target preset_fuzz
+rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
+find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/ \;
+(cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 ./fuzz/preset_fuzz -runs=20000 -max_len=4096 -seed=1 corpus)
 echo "All tests passed."
