@@ -87,15 +87,29 @@ void clampRange(const std::vector<float>& x, size_t& from, size_t& to)
 }
 } // namespace
 
-double rms(const std::vector<float>& x, size_t from, size_t to)
+namespace
+{
+/** Mean of x (or of its squares) over the range. */
+double average(const std::vector<float>& x, size_t from, size_t to, bool squares)
 {
     clampRange(x, from, to);
     if (to == from)
         return 0.0;
     double sum = 0.0;
     for (size_t i = from; i < to; ++i)
-        sum += double(x[i]) * x[i];
-    return std::sqrt(sum / double(to - from));
+        sum += squares ? double(x[i]) * x[i] : double(x[i]);
+    return sum / double(to - from);
+}
+} // namespace
+
+double rms(const std::vector<float>& x, size_t from, size_t to)
+{
+    return std::sqrt(average(x, from, to, true));
+}
+
+double mean(const std::vector<float>& x, size_t from, size_t to)
+{
+    return average(x, from, to, false);
 }
 
 float peak(const std::vector<float>& x, size_t from, size_t to)
@@ -107,15 +121,9 @@ float peak(const std::vector<float>& x, size_t from, size_t to)
     return p;
 }
 
-double mean(const std::vector<float>& x, size_t from, size_t to)
+double keyFrequency(double key)
 {
-    clampRange(x, from, to);
-    if (to == from)
-        return 0.0;
-    double sum = 0.0;
-    for (size_t i = from; i < to; ++i)
-        sum += x[i];
-    return sum / double(to - from);
+    return 8.175798915636872 * std::pow(1.059463094359, key);
 }
 
 double zeroCrossingFrequency(const std::vector<float>& x, double rate, size_t from, size_t to)

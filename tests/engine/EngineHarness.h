@@ -95,6 +95,8 @@ private:
 };
 
 // --- measurements ---
+/** The engine's frequency of a MIDI key in Hz. */
+double keyFrequency(double key);
 double rms(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);
 float peak(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);
 double mean(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);

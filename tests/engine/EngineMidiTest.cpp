@@ -19,11 +19,6 @@ std::vector<int64_t> slotKeys(const EngineHarness& engine, int n)
         keys.push_back(engine.synth.getNoteList().GetNote(slot));
     return keys;
 }
-
-float hzOfKey(int key)
-{
-    return static_cast<float>(8.175798915636872 * std::pow(1.059463094359, key));
-}
 } // namespace
 
 TEST(EngineNotes, FourVoicesStealTheOldestHeldNote)
@@ -38,7 +33,7 @@ TEST(EngineNotes, FourVoicesStealTheOldestHeldNote)
     engine.noteOn(0, 67);
     engine.render(64);
     EXPECT_EQ(slotKeys(engine, 4), (std::vector<int64_t>{67, 62, 64, 65}));
-    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), hzOfKey(67), 1e-3);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(67), 1e-3);
     EXPECT_EQ(engine.synth.soundingVoices(), 4);
 }
 
@@ -79,14 +74,14 @@ TEST(EngineNotes, MonoPlaysLegatoAndFallsBackToTheHeldKey)
     engine.noteOn(0, 60);
     engine.render(64);
     ASSERT_EQ(engine.synth.getPolyphony(), 1);
-    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), hzOfKey(60), 1e-3);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(60), 1e-3);
     engine.noteOn(0, 64);
     engine.render(64);
-    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), hzOfKey(64), 1e-3);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(64), 1e-3);
     EXPECT_EQ(engine.synth.soundingVoices(), 1);
     engine.noteOff(0, 64);
     engine.render(64);
-    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), hzOfKey(60), 1e-3);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(60), 1e-3);
     EXPECT_NE(engine.synth.getAmpEnvelope(0).getState(), ADSR::kRelease);
     engine.noteOff(0, 60);
     engine.render(64);

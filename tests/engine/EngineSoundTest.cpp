@@ -67,8 +67,7 @@ TEST(EnginePitch, ChangerTransposesAndFoldsByOctaves)
         EngineHarness engine;
         engine.pureTone();
         engine.set(S::kChanger, c.changer);
-        const double hz = 8.175798915636872 * std::pow(1.059463094359, c.expectedKey);
-        EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / hz, 1.0, 2e-4) << c.changer << " key " << c.key;
+        EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / keyFrequency(c.expectedKey), 1.0, 2e-4) << c.changer << " key " << c.key;
     }
 }
 
@@ -121,8 +120,8 @@ TEST(EnginePitch, CouplerFoldsItsKeyIntoRange)
     engine.set({{S::kCoupler, 1.0f}, {S::kChanger, 1.0f}}); // a fifth up, an octave up
     engine.noteOn(0, 118);                                   // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
     engine.renderSeconds(0.1);
-    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), 8.175798915636872 * std::pow(1.059463094359, 118), 0.5);
-    EXPECT_NEAR(engine.synth.getVoice(1).getHz(), 8.175798915636872 * std::pow(1.059463094359, 125) * 1.001, 1.0);
+    EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(118), 0.5);
+    EXPECT_NEAR(engine.synth.getVoice(1).getHz(), keyFrequency(125) * 1.001, 1.0);
 }
 
 TEST(EnginePitch, BendLawAndDeadZone)
