@@ -6,22 +6,21 @@
 
 #include <cstring>
 
-namespace
+bool YamlEventParser::initialiseParser()
 {
-const char* const kInitFailed = "Failed to initialize YAML parser";
+    std::memset(&m_parser, 0, sizeof m_parser);
+    std::memset(&m_event, 0, sizeof m_event);
+    m_parserInitialised = yaml_parser_initialize(&m_parser) != 0;
+    if (!m_parserInitialised)
+        Platform::LogLine(getLog()) << "Failed to initialize YAML parser";
+    return m_parserInitialised;
 }
 
 YamlEventParser::YamlEventParser(const std::string& path, Platform::Logger& log, const char* title)
     : YamlErrorLogger(title, m_parser, path, log)
 {
-    std::memset(&m_parser, 0, sizeof m_parser);
-    std::memset(&m_event, 0, sizeof m_event);
-    if (!yaml_parser_initialize(&m_parser))
-    {
-        Platform::LogLine(log) << kInitFailed;
+    if (!initialiseParser())
         return;
-    }
-    m_parserInitialised = true;
     m_file = std::fopen(path.c_str(), "rb");
     if (m_file == nullptr)
     {
@@ -36,14 +35,8 @@ YamlEventParser::YamlEventParser(const char* data, unsigned long length, Platfor
                                  const char* title)
     : YamlErrorLogger(title, m_parser, source != nullptr ? source : "chunk", log)
 {
-    std::memset(&m_parser, 0, sizeof m_parser);
-    std::memset(&m_event, 0, sizeof m_event);
-    if (!yaml_parser_initialize(&m_parser))
-    {
-        Platform::LogLine(log) << kInitFailed;
+    if (!initialiseParser())
         return;
-    }
-    m_parserInitialised = true;
     static const char kEmpty[1] = {0};
     yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(data != nullptr ? data : kEmpty),
                                  data != nullptr ? length : 0);

@@ -49,6 +49,8 @@ class YamlEventParser : public YamlErrorLogger
     bool eventTypeMatches(yaml_event_type_e type) const;
 
   private:
+    /** Initialises the libyaml parser; false (logged) when it cannot be. */
+    bool initialiseParser();
     void releaseEvent();
 
     yaml_parser_t m_parser;

@@ -87,11 +87,7 @@ TEST_F(PresetChunkE2E, ValuesFromAChunkAreClampedOrRefused)
     writeFile(input, edited);
     const std::string text = readFile(save("out.yaml", "--chunk '" + input + "'"));
 
-    std::string expected = edited;
-    const size_t volume = original.find("\n  Volume: ");
-    expected.replace(volume, original.find('\n', volume + 1) - volume,
-                     original.substr(volume, original.find('\n', volume + 1) - volume));
-    edited = expected;
+    replaceValue("Volume", "0.3"); // refused: the parameter's default
     replaceValue("Brighter1", "1");
     replaceValue("Brighter2", "0");
     EXPECT_EQ(text, edited);
