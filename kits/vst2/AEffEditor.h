@@ -8,14 +8,6 @@
 
 class AudioEffect;
 
-/** A key event as the host passes it with effEditKeyDown / effEditKeyUp. */
-struct VstKeyCode
-{
-    int32_t character; // ASCII character, 0 when the key has none
-    uint8_t virt;      // virtual key code, 0 when the key is a character
-    uint8_t modifier;  // modifier bits of the host
-};
-
 class AEffEditor
 {
 public:

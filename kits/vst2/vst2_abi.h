@@ -332,6 +332,15 @@ struct ERect
     int16_t right;
 };
 
+/** A key event as the host passes it with effEditKeyDown / effEditKeyUp (index, value, opt);
+ *  the GUI kit uses the same record for its key events. */
+struct VstKeyCode
+{
+    int32_t character; // character code, 0 when the key has none
+    uint8_t virt;      // virtual key code (VKEY_ in the GUI kit), 0 when the key is a character
+    uint8_t modifier;  // modifier bits (MODIFIER_ in the GUI kit)
+};
+
 enum VstTimeInfoFlags
 {
     kVstTransportChanged = 1,

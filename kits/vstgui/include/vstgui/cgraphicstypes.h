@@ -2,6 +2,8 @@
 // drawing modes and the affine transform. Plain data; any thread.
 #pragma once
 
+#include "vst2_abi.h"
+
 #include <cstdint>
 
 namespace VSTGUI
@@ -232,14 +234,10 @@ enum CKnobMode : int32_t
 
 // --- keys ---
 
-/** One key event: `character` a character code (0 for special keys), `virt` a VKEY_ code,
- *  `modifier` MODIFIER_ bits. */
-struct VstKeyCode
-{
-    int32_t character{0};
-    unsigned char virt{0};
-    unsigned char modifier{0};
-};
+/** One key event: `character` a Unicode code point (0 for special keys), `virt` a VKEY_
+ *  code, `modifier` MODIFIER_ bits. The VST 2.4 interface's own record, so that the editor's
+ *  host keys and the kit's keys are one type. */
+using ::VstKeyCode;
 
 enum VstModifierKey : unsigned char
 {
