@@ -204,21 +204,6 @@ int32_t PluginCore::setChunk(void* data, int size, bool)
     Program* program = m_presetManager.loadYamlChunk(static_cast<const char*>(data), static_cast<unsigned long>(size));
     if (!program)
         return 0;
-    // Values from a host chunk are outside input: non-finite ones are refused (the parameter keeps
-    // its default), others are clamped to 0..1.
-    for (unsigned int id = 0; id < m_parameterCount && id < program->getNumValues(); ++id)
-    {
-        float value = program->getParameterValue(id);
-        const float original = value;
-        if (!sanitizeNormalisedValue(value))
-        {
-            Platform::LogLine(m_log) << "Host chunk: value of " << m_parameters.getShortName(id)
-                                     << " is not a number; the default is used";
-            value = m_parameters.getDefaultValue(id);
-        }
-        if (!(value == original))
-            program->setInitialParameterValue(id, value);
-    }
     setActiveProgram(program, kSourceHostChunk);
     return 1;
 }
