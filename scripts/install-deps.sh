@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libx11-dev libfontconfig-dev fontconfig fonts-liberation fonts-wine
   libsndfile1-dev libsmf-dev
   xvfb xauth xdotool
+  libxtst-dev
   amsynth
 )
 

@@ -7,15 +7,15 @@
  * Implementations must not block, allocate or draw in them: keep the news in atomics (values,
  * dirty flags) and apply it on the editor's thread at idle.
  *
- * Until the GUI kit's AEffGUIEditor is available this derives from the VST kit's AEffEditor;
- * swap the base class when it lands (the constructor argument stays the effect).
+ * The base is the GUI kit's editor binding: the host's editor calls (open, close, idle) build and
+ * drive a kit frame in the host's window.
  */
-#include "AEffEditor.h"
+#include "vstgui/aeffguieditor.h"
 
-class EditorCore : public AEffEditor
+class EditorCore : public VSTGUI::AEffGUIEditor
 {
-public:
-    explicit EditorCore(AudioEffect* effect) : AEffEditor(effect) {}
+  public:
+    explicit EditorCore(AudioEffect* effect) : AEffGUIEditor(effect) {}
 
     /** Show a parameter's new value (normalised). Any thread. */
     virtual void refreshParameter(int id, float value) = 0;

@@ -8,4 +8,5 @@ extern const Command kInfoCommand;
 extern const Command kSetCommand;
 extern const Command kChunkCommand;
 extern const Command kRenderCommand;
+extern const Command kEditorCommand;
 } // namespace cli

@@ -8,7 +8,7 @@ namespace
 {
 // A new command is one more entry here and its own source file.
 const cli::Command* const kCommands[] = {&cli::kInfoCommand, &cli::kSetCommand, &cli::kChunkCommand,
-                                         &cli::kRenderCommand};
+                                         &cli::kRenderCommand, &cli::kEditorCommand};
 
 void printUsage(FILE* out)
 {

@@ -33,18 +33,25 @@ struct Registered
     bool bold; // the file's own face is bold
 };
 
-// Process-wide; never destroyed, so faces stay valid until the process ends.
+// Library-wide. Released when the library is unloaded (a host may load and unload the
+// plug-in many times); every font holds its own reference to its face.
 struct FaceRegistry
 {
     std::mutex mutex;
     std::map<std::string, Registered> files;                          // by family name
     std::map<std::pair<std::string, bool>, cairo_font_face_t*> faces; // (name, bold)
+
+    ~FaceRegistry()
+    {
+        for (auto& entry : faces)
+            cairo_font_face_destroy(entry.second);
+    }
 };
 
 FaceRegistry& registry()
 {
-    static auto* r = new FaceRegistry;
-    return *r;
+    static FaceRegistry r;
+    return r;
 }
 
 // A pattern naming one font file with the fixed rendering settings.

@@ -16,7 +16,10 @@ class HeadlessFrame : public IPlatformFrame
     bool isHeadless() const override { return true; }
     void pumpEvents() override {}
     void invalidRect(const CRect& rect) override;
-    void redraw() override;
+    void redraw() override { repaint(); }
+    /** Repaints what was invalidated into the image; answers the repainted area (image
+     *  pixels, empty when nothing was due). */
+    CRect repaint();
     void setSize(const CRect& size) override;
     void setCursor(CCursorType) override {}
     bool getCurrentMousePosition(CPoint&) const override { return false; }

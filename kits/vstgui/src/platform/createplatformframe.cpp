@@ -1,5 +1,8 @@
 #include "headless/headlessframe.h"
 #include "platform/iplatformframe.h"
+#include "x11/x11frame.h"
+
+#include <cstdint>
 
 namespace VSTGUI
 {
@@ -9,8 +12,8 @@ std::unique_ptr<IPlatformFrame> createPlatformFrame(CFrame* frame, const CRect& 
 {
     if (!parent)
         return std::make_unique<HeadlessFrame>(frame, size);
-    // Window back ends are chosen here; none is built into the kit yet.
-    return nullptr;
+    // On Linux the parent is always an X11 window id, whatever type the host names.
+    return X11Frame::create(frame, size, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent)));
 }
 
 } // namespace VSTGUI

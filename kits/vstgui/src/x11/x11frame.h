@@ -1,0 +1,53 @@
+// The live back end of a frame on Linux: a child window of the host's X11 window, painted
+// with cairo from an image that holds the frame's current picture.
+//
+// Each frame opens its own Display connection, so several editors (plug-in instances) in
+// one process never share a connection or its event queue; XInitThreads is called once
+// before the first connection in case a host uses Xlib from several threads. A frame is
+// driven only from the editor's idle (the host's user-interface thread): pending events
+// are read and delivered there, then what is dirty is repainted and copied to the window.
+#pragma once
+
+#include "headless/headlessframe.h"
+#include "platform/iplatformframe.h"
+
+#include <memory>
+
+namespace VSTGUI
+{
+
+class X11Frame : public IPlatformFrame
+{
+  public:
+    /** A window inside `parent` (an X11 window id); null (with a line on the standard error
+     *  stream) when there is no display or the parent window does not exist. */
+    static std::unique_ptr<X11Frame> create(CFrame* frame, const CRect& size, unsigned long parent);
+    /** Destroys the window, drops the events still queued for it and closes the display. */
+    ~X11Frame() override;
+    X11Frame(const X11Frame&) = delete;
+    X11Frame& operator=(const X11Frame&) = delete;
+
+    bool isHeadless() const override { return false; }
+    void pumpEvents() override;
+    void invalidRect(const CRect& rect) override { buffer.invalidRect(rect); }
+    void redraw() override;
+    void setSize(const CRect& size) override;
+    void setCursor(CCursorType cursor) override;
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+    bool getCurrentMouseButtons(CButtonState&) const override { return false; }
+
+    /** The window id. */
+    unsigned long getWindow() const;
+
+  private:
+    struct Impl;
+    X11Frame(CFrame* frame, const CRect& size, std::unique_ptr<Impl> impl);
+    /** Copies `area` of the image to the window. */
+    void blit(const CRect& area);
+
+    CFrame* frame;
+    HeadlessFrame buffer; // the frame's picture, repainted where dirty
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace VSTGUI
