@@ -38,6 +38,31 @@ void DelayL::setDelay(float d)
         m_readIndex -= m_lineLength;
 }
 
+float DelayL::feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
+                            float last)
+{
+    // tickmod with the positions in locals: stores into the line cannot change them.
+    float* line = m_line.data();
+    const long length = m_lineLength;
+    const float fraction = m_fraction, complement = m_fractionComplement;
+    long write = m_writeIndex, read = m_readIndex;
+    for (int n = 0; n < frames; ++n)
+    {
+        line[write] = input[n * stride] + last * feedback;
+        if (++write == length)
+            write = 0;
+        long next = read + 1;
+        if (next == length)
+            next = 0;
+        last = line[read] * complement + line[next] * fraction;
+        read = next;
+        output[n] = last;
+    }
+    m_writeIndex = write;
+    m_readIndex = read;
+    return last;
+}
+
 void DelayL::clear()
 {
     std::fill(m_line.begin(), m_line.end(), 0.0f);

@@ -34,6 +34,14 @@ class DelayL
         return out;
     }
 
+    /**
+     * A feedback comb on the line, `frames` samples: y = tickmod(x + last x feedback), then
+     * last = y, for x at every `stride`-th float of input; y goes to output. Returns the last y
+     * (`last` itself when frames is 0). Audio thread.
+     */
+    float feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
+                        float last);
+
     /** Zeroes the line. */
     void clear();
     /** Replaces the line by a zeroed one for delays up to maxDelay and keeps the delay within it. Allocates.

@@ -129,6 +129,8 @@ class ModuleFMop
     }
 
   private:
+    friend class TavoQuad; // runs four voices' operators side by side
+
     float m_phase = 0.0f;         // cycles, [-0.5, 0.5) after a tick
     float m_hz = 220.0f;          // base frequency, Hz
     float m_fm = 1.0f;            // modulation input, radians

@@ -30,13 +30,17 @@ class Tavo
 
     // --- modulation depths, scaled by the brightness of the current key; audio thread ---
     /** Self-feedback and inner link of bank 1. */
-    void setToneA(float x) { m_toneA = x * m_keyTrk[m_keyTrkNote & 127]; }
+    void setToneA(float x) { m_toneA = x * keyTrkFactor(); }
     /** Self-feedback and inner link of bank 2. */
-    void setToneB(float x) { m_toneB = x * m_keyTrk[m_keyTrkNote & 127]; }
+    void setToneB(float x) { m_toneB = x * keyTrkFactor(); }
     /** Modulators into the carrier of bank 1; depths below 1e-9 become 0. */
-    void setToneX(float x) { m_toneX = gatedDepth(x * m_keyTrk[m_keyTrkNote & 127]); }
+    void setToneX(float x) { m_toneX = gatedDepth(x * keyTrkFactor()); }
     /** Modulators into the carrier of bank 2; depths below 1e-9 become 0. */
-    void setToneY(float x) { m_toneY = gatedDepth(x * m_keyTrk[m_keyTrkNote & 127]); }
+    void setToneY(float x) { m_toneY = gatedDepth(x * keyTrkFactor()); }
+    /** Brightness factor of the current key, which the tone setters apply. */
+    float keyTrkFactor() const { return m_keyTrk[static_cast<size_t>(m_keyTrkNote & 127)]; }
+    /** A modulator depth as setToneX and setToneY store it: below 1e-9 (or NaN) it is 0. */
+    static float gatedDepth(float v) { return v >= 1e-9f ? v : 0.0f; }
     /** Key whose brightness factor the tone setters apply (masked to 0..127). */
     void setABXYKeyTrkNote(int key) { m_keyTrkNote = key; }
 
@@ -90,7 +94,7 @@ class Tavo
     float getKeyTrk(int key) const { return m_keyTrk[static_cast<size_t>(key & 127)]; }
 
   private:
-    static float gatedDepth(float v) { return v >= 1e-9f ? v : 0.0f; }
+    friend class TavoQuad; // renders four voices at once on this state
     /** Bank 2's chorus law from hz, chorus and mix, applied by the next setPitch. */
     void updateChorusLaw();
 

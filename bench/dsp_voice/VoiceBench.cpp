@@ -1,6 +1,7 @@
 // Per-sample cost of the reed voice and the envelope (items = samples).
 #include "ADSR.h"
 #include "Tavo.h"
+#include "TavoQuad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,36 @@ void BM_TavoRenderStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 BENCHMARK(BM_TavoRenderStep);
+
+// The same step for four voices rendered side by side (items = voice samples).
+void BM_TavoQuadRenderStep(benchmark::State& state)
+{
+    Tavo voices[TavoQuad::kLanes];
+    float outputs[TavoQuad::kLanes][TavoQuad::kMaxFrames];
+    for (Tavo& voice : voices)
+        setUpVoice(voice, state.range(0) != 0);
+    TavoQuad quad;
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int run = 0; run < kBlock / TavoQuad::kMaxFrames; ++run)
+        {
+            for (int l = 0; l < TavoQuad::kLanes; ++l)
+            {
+                voices[l].setPitch(1.0001f);
+                quad.setLane(l, &voices[l], outputs[l]);
+                for (int n = 0; n < TavoQuad::kMaxFrames; ++n)
+                    quad.setDepths(l, n, 0.3f, 0.25f, 0.8f, 0.6f);
+            }
+            quad.render();
+            for (const auto& out : outputs)
+                sum += out[TavoQuad::kMaxFrames - 1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock * TavoQuad::kLanes);
+}
+BENCHMARK(BM_TavoQuadRenderStep)->Arg(0)->Arg(1)->ArgName("comb");
 
 // ADSR::tick in a moving segment (attack of 1.98 s, never ending here) and in sustain.
 void BM_ADSRTick(benchmark::State& state)

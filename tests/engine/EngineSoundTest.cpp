@@ -414,3 +414,39 @@ TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
     EXPECT_EQ(a.right, b.right);
     EXPECT_NE(a.left, c.left);
 }
+
+// The render works in runs between events; where the runs end must not change the sound. Every
+// event sits on an odd frame, so that blocks of any even size apply it at the same sample.
+TEST(EngineDeterminism, TheBlockSizeDoesNotChangeTheOutput)
+{
+    const auto play = [](int block) {
+        EngineHarness engine(11);
+        engine.set({{S::kVoices, 1.0f},       {S::kKeys, 0.9f},          {S::kBreath, 0.7f},
+                    {S::kBellowsMode, 0.5f},  {S::kReverbMix, 0.5f},     {S::kHiBoost, 1.0f},
+                    {S::kResonance, 0.6f},    {S::kCCSource, 0.0f},      {S::kCCValue, 0.9f},
+                    {S::kCC2Brighter1, 1.0f}, {S::kCC2Modulation2, 1.0f}, {S::kAT2Chorus, 1.0f},
+                    {S::kCrtlAftertouch, 0.5f}});
+        for (int i = 0; i < 20; ++i) // more keys than voices: stealing, releases ending mid-run
+        {
+            engine.noteOn(1 + 2 * (i * 173 % 997), 40 + 2 * i, 50 + 3 * i);
+            engine.noteOff(9001 + 2 * (i * 311 % 1499), 40 + 2 * i);
+        }
+        for (int t = 1; t < 13000; t += 202)
+        {
+            engine.midi(t, 0xE0, uint8_t(t & 127), uint8_t(56 + t % 17));
+            engine.midi(t + 100, 0xB0, 1, uint8_t(t / 100 & 127));
+            if (t % 3 == 0)
+                engine.midi(t + 50, 0xD0, uint8_t(t / 50 & 127), 0);
+        }
+        engine.noteOn(5 * 44100 + 1, 60); // after the engine fell asleep
+        return engine.render(5 * 44100 + 2000, block);
+    };
+    const Stereo reference = play(2);
+    EXPECT_GT(peak(reference.left, 5 * 44100), 0.0f);
+    for (int block : {64, 100, 512})
+    {
+        const Stereo out = play(block);
+        EXPECT_EQ(out.left, reference.left) << block;
+        EXPECT_EQ(out.right, reference.right) << block;
+    }
+}

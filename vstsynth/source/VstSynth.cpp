@@ -47,16 +47,6 @@ void VstSynth::SlowSine::retune(double hz, double twoPiHz)
     m_tracking = false;
 }
 
-void VstSynth::SlowSine::resync()
-{
-    const double angle = counter * increment; // float product, as the counter defines it
-    m_sin = std::sin(angle);
-    m_cos = std::cos(angle);
-    m_stepSin = std::sin(static_cast<double>(increment));
-    m_stepCos = std::cos(static_cast<double>(increment));
-    m_tracking = true;
-}
-
 void VstSynth::retuneSlowSines(int slot)
 {
     slowSine045[static_cast<size_t>(slot)].retune(0.45, 2.8274333133294083); // 2 pi x 0.45 Hz
@@ -126,6 +116,7 @@ void VstSynth::initProcess()
 
     clickIndex = 0;
     noiseIndex = 0;
+    m_clickSettled = false;
     pressureAmount = 0.0f;
     pressureDepth = 0.0f;
     polyPressure.fill(-1);
@@ -281,13 +272,17 @@ void VstSynth::DoProcess(float**, float** outputs, int frames)
     // Per-block values.
     masterGain = value(kVolume) * m_baseGainFactor * m_expression * 0.32f;
     couplerGain = value(kCoupler) == 0.0f ? 1.0f : 0.899f;
-    const float breath = value(kBreath);
-    const float keys = value(kKeys);
+    BlockSettings block{};
+    block.breath = value(kBreath);
+    block.keys = value(kKeys);
     const float rate = value(kBellowsRate);
     bellowsLfo.setPureRate(12.0f * rate * rate);
     bellowsMode = static_cast<int64_t>(10 * value(kBellowsMode));
     const BellowsMode mode =
         bellowsMode >= 0 && bellowsMode <= 10 ? kBellowsModes[bellowsMode] : BellowsMode{0.0f, false, false};
+    block.depth = mode.depth;
+    block.tone = mode.tone;
+    block.pan = mode.pan;
     const float attack = bellowsMode == 0 ? 0.4f * rate * rate + 0.0455f : 0.0755f;
     for (ADSR& envelope : ampEnvelope)
         envelope.setAttackTime(attack);
@@ -297,173 +292,275 @@ void VstSynth::DoProcess(float**, float** outputs, int frames)
         m_hiBoostAt5400 = true;
     }
     const double sr = m_renderRate;
-    const float fadeStep = (1.0f / static_cast<float>(static_cast<int>(sr * 0.0063492064364254475))) * 0.05f;
-    const float gainCoefficient = static_cast<float>(16.0 / sr);
-    const double clickUp = (keys - 0.5) * 2.0;
-    const double clickDown = (0.5 - keys) * 2.0;
-    const float panBase = mode.tone ? 2.0f + mode.depth : 2.0f;
-    const int64_t silenceLimit = static_cast<int64_t>(4.0 * sr);
-    const int polyphony = std::min(m_polyphony, kNumVoiceSlots);
+    block.fadeStep = (1.0f / static_cast<float>(static_cast<int>(sr * 0.0063492064364254475))) * 0.05f;
+    block.gainCoefficient = static_cast<float>(16.0 / sr);
+    block.click = block.keys > 0.5f ? 1 : block.keys < 0.5f ? -1 : 0;
+    block.clickGain = block.click > 0 ? (block.keys - 0.5) * 2.0 : (0.5 - block.keys) * 2.0;
+    block.panBase = mode.tone ? 2.0f + mode.depth : 2.0f;
+    block.silenceLimit = static_cast<int64_t>(4.0 * sr);
+    block.polyphony = std::min(m_polyphony, kNumVoiceSlots);
 
-    for (int j = 0; j < frames; ++j)
+    int j = 0;
+    while (j < frames)
     {
-        frameOut[0] = frameOut[1] = 0.0f;
         EventsTick(j + 1);
-        float r = 1.0f;
-        if (!m_asleep)
+        // The samples up to the next one at which an event falls due form a span without events.
+        int end = frames;
+        if (const VstMidiEvent* next = currentMidiEvent())
+            end = std::max(j + 1, std::min(next->deltaFrames - 1, frames - 1));
+        while (j < end)
         {
-            sounded = false;
-            if (clickIndex < kClickTableSize - 1)
-                ++clickIndex;
-            noiseIndex = noiseIndex < kBreathNoiseSize - 1 ? noiseIndex + 1 : 511;
-            if (bellowsMode != 0)
-                r = 1.0f + mode.depth * bellowsLfo.tick();
-            bellowsFactor = r;
-
-            // Values that may change within the block (MIDI controllers).
-            const float brighter1 = value(kBrighter1);
-            const float brighter2 = value(kBrighter2);
-            const float modulation1 = value(kModulation1);
-            const float modulation2 = value(kModulation2);
-            const float pitch = fineTune * pitchBend;
-            const float noise = breath * breathNoise[static_cast<size_t>(noiseIndex)];
-
-            for (int k = 0; k < polyphony; ++k)
+            if (m_asleep)
             {
-                const auto slot = static_cast<size_t>(k);
-                SlowSine& sine12 = slowSine12[slot];
-                SlowSine& sine045 = slowSine045[slot];
-                sine12.advance();
-                sine045.advance();
-                ADSR& amp = ampEnvelope[slot];
-                // Idle slots only keep their slow sines running.
-                if (amp.getState() == ADSR::kIdle)
-                    continue;
-                Tavo& voice = voices[slot];
-                voice.setPitch(pitch);
-                sounded = true;
-                const float s12 = sine12.value();
-                const float s045 = sine045.value();
-                const float v = voice.tickpoly() * couplerGain;
-                voiceSignal = breathEnvelope[slot].tick() * noise + v;
-                float p = amp.tick();
-                float a, b;
-                if (mode.tone)
+                frameOut[0] = frameOut[1] = 0.0f;
+                for (int i = j; i < end; ++i)
                 {
-                    p *= r;
-                    a = brighter1 * p * r;
-                    b = brighter2 * p * r;
+                    if (left)
+                        left[i] = 0.0f;
+                    if (right)
+                        right[i] = 0.0f;
                 }
-                else
-                {
-                    a = brighter1 * p;
-                    b = brighter2 * p;
-                }
-                voice.setToneA(a);
-                voice.setToneB(b);
-                voice.setToneX((modulation1 - modulation1 * (0.5f * s045 + 0.5f) * 0.5f) * p);
-                voice.setToneY((modulation2 - modulation2 * (0.5f * s12 + 0.5f) * 0.25f) * p);
-                float d = 0.0f;
-                if (keys > 0.5f)
-                    d = static_cast<float>(clickFilter().tick(synthClick[static_cast<size_t>(clickIndex)]) * clickUp);
-                else if (keys < 0.5f)
-                    d = static_cast<float>(clickFilter().tick(recordedClick[static_cast<size_t>(clickIndex)]) *
-                                           clickDown);
-                frameOut[0] += p * voiceSignal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+                j = end;
+                break;
             }
+            // A run ends at the latest with the sample at which the engine may fall asleep.
+            const int64_t untilSleep = block.silenceLimit - silentSamples + 1;
+            const int n = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>({end - j, kRunFrames, untilSleep})));
+            renderRun(block, left, right, j, n);
+            j += n;
+        }
+    }
+    forgetEvents();
+}
 
-            if (sounded)
+float VstSynth::clickSample(const BlockSettings& block, float input)
+{
+    if (block.click == 0)
+        return 0.0f;
+    float y = 0.0f;
+    if (!(m_clickSettled && input == 0.0f)) // a settled filter gives 0 for 0 and stays settled
+    {
+        y = clickFilter().tick(input);
+        m_clickSettled = input == 0.0f && y == 0.0f;
+    }
+    return static_cast<float>(y * block.clickGain);
+}
+
+void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, int first, int frames)
+{
+    const auto count = static_cast<size_t>(frames);
+
+    // Shared per-sample values: click and noise positions, bellows factor.
+    const float* clickTable = block.click > 0 ? synthClick.data() : recordedClick.data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (clickIndex < kClickTableSize - 1)
+            ++clickIndex;
+        noiseIndex = noiseIndex < kBreathNoiseSize - 1 ? noiseIndex + 1 : 511;
+        float r = 1.0f;
+        if (bellowsMode != 0)
+            r = 1.0f + block.depth * bellowsLfo.tick();
+        m_runBellows[i] = r;
+        m_runNoise[i] = block.breath * breathNoise[static_cast<size_t>(noiseIndex)];
+        m_runClick[i] = clickTable[static_cast<size_t>(clickIndex)];
+    }
+    bellowsFactor = m_runBellows[count - 1];
+
+    // Values that may change between blocks' events (MIDI controllers) or from other threads;
+    // no event falls due within the run.
+    const float brighter1 = value(kBrighter1);
+    const float brighter2 = value(kBrighter2);
+    const float modulation1 = value(kModulation1);
+    const float modulation2 = value(kModulation2);
+    const float pitch = fineTune * pitchBend;
+
+    // Per slot: envelopes until the slot falls idle, slow sines (values while it sounds), then
+    // the voice's depths; the voices four at a time. Idle slots only keep their slow sines
+    // running. Each object advances in the same order as sample by sample.
+    int sounding = 0;
+    int lane = 0;
+    float sines12[kRunFrames], sines045[kRunFrames];
+    for (int k = 0; k < block.polyphony; ++k)
+    {
+        const auto slot = static_cast<size_t>(k);
+        ADSR& amp = ampEnvelope[slot];
+        float* level = m_runLevel[slot].data();
+        int n = 0;
+        if (amp.getState() != ADSR::kIdle)
+        {
+            ADSR& breath = breathEnvelope[slot];
+            float* breathLevel = m_runBreath[slot].data();
+            for (; n < frames && amp.getState() != ADSR::kIdle; ++n)
             {
-                // The HiBoost stage only works on sounding voices: on silent samples its band-pass
-                // would put its ring-out, unscaled by the output gain, on the left channel alone.
-                if (value(kHiBoost) >= 0.5f)
-                {
-                    const float y = hiBoostFilter.tick(frameOut[0]);
-                    frameOut[0] += std::tanh(1.2f * y);
-                }
-                frameOut[0] *= 2.0f - value(kBoxSize);
-                frameOut[0] += bodyBandPass.tick(frameOut[0]);
-                frameOut[0] = bodyLowPass.tick(frameOut[0]);
-                frameOut[0] = bodyHighPass.tick(frameOut[0]);
-                if (pressureDepth != 0.0f)
-                    frameOut[0] *= pressureSmoother().tick(pressureAmount) + 0.5f;
-                float target = masterGain;
-                if (value(kGainChange) >= 0.5f)
-                    target = masterGain * 3.4f / activeNotes;
-                smoothedGain += (target - smoothedGain) * gainCoefficient;
-                frameOut[0] = frameOut[1] = frameOut[0] * smoothedGain;
-                m_bodyRinging = true;
+                breathLevel[n] = breath.tick();
+                level[n] = amp.tick();
+            }
+        }
+        m_runFrames[slot] = n;
+
+        SlowSine& sine12 = slowSine12[slot];
+        SlowSine& sine045 = slowSine045[slot];
+        SlowSine::advanceAndValues(sine12, sines12, sine045, sines045, n);
+        for (int i = n; i < frames; ++i)
+        {
+            sine12.advance();
+            sine045.advance();
+        }
+        if (n == 0)
+            continue;
+
+        Tavo& voice = voices[slot];
+        voice.setPitch(pitch);
+        m_quad.setLane(lane, &voice, m_runVoice[slot].data());
+        for (int i = 0; i < n; ++i)
+        {
+            float p = level[i];
+            float a, b;
+            if (block.tone)
+            {
+                const float r = m_runBellows[static_cast<size_t>(i)];
+                p *= r;
+                a = brighter1 * p * r;
+                b = brighter2 * p * r;
             }
             else
             {
-                clearMemory(hiBoostFilter);
-                if (m_bodyRinging)
-                {
-                    // The sound box rings out after the last voice instead of stopping dead, which
-                    // clicked at the end of low notes (the high-pass holds the most). Once its
-                    // output is below -240 dB the memories are cleared and the frame is silent.
-                    float y = bodyBandPass.tick(0.0f);
-                    y = bodyHighPass.tick(bodyLowPass.tick(y));
-                    if (pressureDepth != 0.0f)
-                        y *= pressureSmoother().getOutput() + 0.5f;
-                    y *= smoothedGain;
-                    if (std::fabs(y) < 1e-12f)
-                    {
-                        y = 0.0f;
-                        for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
-                            clearMemory(*filter);
-                        m_bodyRinging = false;
-                    }
-                    frameOut[0] = frameOut[1] = y;
-                }
+                a = brighter1 * p;
+                b = brighter2 * p;
             }
+            level[i] = p;
+            m_quad.setDepths(lane, i, a, b, (modulation1 - modulation1 * (0.5f * sines045[i] + 0.5f) * 0.5f) * p,
+                             (modulation2 - modulation2 * (0.5f * sines12[i] + 0.5f) * 0.25f) * p);
+        }
+        m_runSlots[static_cast<size_t>(sounding++)] = k;
+        if (++lane == TavoQuad::kLanes)
+        {
+            m_quad.render();
+            lane = 0;
+        }
+    }
+    if (lane > 0)
+        m_quad.render();
 
-            const float w = value(kReverbMix);
-            if (w > 0.0f || reverbFade > 0.0f)
+    // Values read at every use; no event falls due within the run.
+    const bool hiBoost = value(kHiBoost) >= 0.5f;
+    const float boxSize = value(kBoxSize);
+    const bool gainChange = value(kGainChange) >= 0.5f;
+    const float w = value(kReverbMix);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float r = m_runBellows[i];
+        const float noise = m_runNoise[i];
+        float sum = 0.0f; // in registers: the click filter is the only call in the loop
+        sounded = false;
+        for (int s = 0; s < sounding; ++s)
+        {
+            const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
+            if (static_cast<int>(i) >= m_runFrames[slot])
+                continue;
+            sounded = true;
+            const float v = m_runVoice[slot][i] * couplerGain;
+            const float signal = m_runBreath[slot][i] * noise + v;
+            voiceSignal = signal;
+            const float d = clickSample(block, m_runClick[i]);
+            sum += m_runLevel[slot][i] * signal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+        }
+        frameOut[0] = sum;
+        frameOut[1] = 0.0f;
+
+        if (sounded)
+        {
+            // The HiBoost stage only works on sounding voices: on silent samples its band-pass
+            // would put its ring-out, unscaled by the output gain, on the left channel alone.
+            if (hiBoost)
             {
-                float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
-                                  frameOut[1] * reverbInputGain + kReverbInputOffset};
-                const float* out = reverb.processmix(input, 1, 1);
-                const float outLeft = flushSubnormal(out[0]);
-                const float outRight = flushSubnormal(out[1]);
-                if (w > 0.0f)
-                {
-                    if (reverbFade < 1.0f)
-                        reverbFade += fadeStep;
-                    else
-                        reverbFade = 1.0f;
-                }
-                else
-                {
-                    reverbFade -= fadeStep;
-                    if (reverbFade < 1e-7f)
-                        reverbFade = 0.0f;
-                }
-                frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
-                frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
+                const float y = hiBoostFilter.tick(frameOut[0]);
+                frameOut[0] += std::tanh(1.2f * y);
             }
-
-            if (!sounded && ++silentSamples > silenceLimit)
+            frameOut[0] *= 2.0f - boxSize;
+            frameOut[0] += bodyBandPass.tick(frameOut[0]);
+            frameOut[0] = bodyLowPass.tick(frameOut[0]);
+            frameOut[0] = bodyHighPass.tick(frameOut[0]);
+            if (pressureDepth != 0.0f)
+                frameOut[0] *= pressureSmoother().tick(pressureAmount) + 0.5f;
+            float target = masterGain;
+            if (gainChange)
+                target = masterGain * 3.4f / activeNotes;
+            smoothedGain += (target - smoothedGain) * block.gainCoefficient;
+            frameOut[0] = frameOut[1] = frameOut[0] * smoothedGain;
+            m_bodyRinging = true;
+        }
+        else
+        {
+            clearMemory(hiBoostFilter);
+            if (m_bodyRinging)
             {
-                silentSamples = 0;
-                m_asleep = true;
-                clearTails(); // an old tail must not come back at the next note
+                // The sound box rings out after the last voice instead of stopping dead, which
+                // clicked at the end of low notes (the high-pass holds the most). Once its
+                // output is below -240 dB the memories are cleared and the frame is silent.
+                float y = bodyBandPass.tick(0.0f);
+                y = bodyHighPass.tick(bodyLowPass.tick(y));
+                if (pressureDepth != 0.0f)
+                    y *= pressureSmoother().getOutput() + 0.5f;
+                y *= smoothedGain;
+                if (std::fabs(y) < 1e-12f)
+                {
+                    y = 0.0f;
+                    for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
+                        clearMemory(*filter);
+                    m_bodyRinging = false;
+                }
+                frameOut[0] = frameOut[1] = y;
             }
         }
-        if (mode.pan)
+
+        if (w > 0.0f || reverbFade > 0.0f)
+        {
+            float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
+                              frameOut[1] * reverbInputGain + kReverbInputOffset};
+            const float* out = reverb.processmix(input, 1, 1);
+            const float outLeft = flushSubnormal(out[0]);
+            const float outRight = flushSubnormal(out[1]);
+            if (w > 0.0f)
+            {
+                if (reverbFade < 1.0f)
+                    reverbFade += block.fadeStep;
+                else
+                    reverbFade = 1.0f;
+            }
+            else
+            {
+                reverbFade -= block.fadeStep;
+                if (reverbFade < 1e-7f)
+                    reverbFade = 0.0f;
+            }
+            frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
+            frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
+        }
+
+        if (!sounded && ++silentSamples > block.silenceLimit)
+        {
+            // Only at the run's last sample (the caller ends runs there).
+            silentSamples = 0;
+            m_asleep = true;
+            clearTails(); // an old tail must not come back at the next note
+        }
+
+        const size_t at = static_cast<size_t>(first) + i;
+        if (block.pan)
         {
             if (left)
-                left[j] = (panBase - r) * frameOut[0];
+                left[at] = (block.panBase - r) * frameOut[0];
             if (right)
-                right[j] = r * frameOut[1];
+                right[at] = r * frameOut[1];
         }
         else
         {
             if (left)
-                left[j] = frameOut[0];
+                left[at] = frameOut[0];
             if (right)
-                right[j] = frameOut[1];
+                right[at] = frameOut[1];
         }
     }
-    forgetEvents();
 }

@@ -29,10 +29,12 @@
 #include "MultiButterworth.h"
 #include "Random.h"
 #include "Tavo.h"
+#include "TavoQuad.h"
 #include "revmodel.h"
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 class VstSynth : public DspEngine
@@ -157,8 +159,59 @@ public:
             return static_cast<float>(m_sin);
         }
 
+        /** `frames` times advance, then value, for two sines side by side (values into outA[i]
+         *  and outB[i]); the rotations run with the phasors in registers until a counter wraps. */
+        static void advanceAndValues(SlowSine& a, float* outA, SlowSine& b, float* outB, int frames)
+        {
+            int i = 0;
+            while (i < frames)
+            {
+                if (a.m_tracking && a.m_steps == 0 && b.m_tracking && b.m_steps == 0)
+                {
+                    double sinA = a.m_sin, cosA = a.m_cos, sinB = b.m_sin, cosB = b.m_cos;
+                    float atA = a.counter, atB = b.counter;
+                    // The advance that wraps a counter goes the long way below.
+                    for (; i < frames && !(atA > a.wrap) && !(atB > b.wrap); ++i)
+                    {
+                        atA += 1.0f;
+                        atB += 1.0f;
+                        const double nextA = sinA * a.m_stepCos + cosA * a.m_stepSin;
+                        cosA = cosA * a.m_stepCos - sinA * a.m_stepSin;
+                        sinA = nextA;
+                        const double nextB = sinB * b.m_stepCos + cosB * b.m_stepSin;
+                        cosB = cosB * b.m_stepCos - sinB * b.m_stepSin;
+                        sinB = nextB;
+                        outA[i] = static_cast<float>(sinA);
+                        outB[i] = static_cast<float>(sinB);
+                    }
+                    a.counter = atA;
+                    b.counter = atB;
+                    a.m_sin = sinA;
+                    a.m_cos = cosA;
+                    b.m_sin = sinB;
+                    b.m_cos = cosB;
+                    if (i == frames)
+                        break;
+                }
+                a.advance();
+                b.advance();
+                outA[i] = a.value();
+                outB[i] = b.value();
+                ++i;
+            }
+        }
+
     private:
-        void resync();
+        /** Inline, so that a copy of the sine can live in registers (nothing takes its address). */
+        void resync()
+        {
+            const double angle = counter * increment; // float product, as the counter defines it
+            m_sin = std::sin(angle);
+            m_cos = std::cos(angle);
+            m_stepSin = std::sin(static_cast<double>(increment));
+            m_stepCos = std::cos(static_cast<double>(increment));
+            m_tracking = true;
+        }
         double m_sin = 0.0, m_cos = 1.0;         // phasor at the counter
         double m_stepSin = 0.0, m_stepCos = 1.0; // rotation by one increment
         int m_steps = 2;                         // advances since the last value
@@ -170,6 +223,36 @@ private:
         int8_t key = 0;
         bool on = false;
     };
+
+    /** Samples rendered together: the voices run side by side over a run of this many samples. */
+    static constexpr int kRunFrames = TavoQuad::kMaxFrames;
+
+    /** What the render reads once per block. */
+    struct BlockSettings
+    {
+        float breath;
+        float keys;
+        float depth; // bellows modulation depth
+        bool tone;   // the bellows factor scales amplitude and brightness
+        bool pan;    // the bellows factor pans the output
+        float panBase;
+        float fadeStep;
+        float gainCoefficient;
+        int click;          // 1: synthesized click, -1: recorded click, 0: none (Keys at its middle)
+        double clickGain;   // (Keys - 0.5) x 2 for the synthesized click, (0.5 - Keys) x 2 for the recorded
+        int64_t silenceLimit;
+        int polyphony;
+    };
+
+    /**
+     * Renders `frames` samples (1..kRunFrames) from `first` on, within which no event falls due
+     * and the engine cannot fall asleep before the last sample: first the shared values, then
+     * envelopes, slow sines and depths per slot with its voice (four voices at once), then the
+     * mix sample by sample in slot order.
+     */
+    void renderRun(const BlockSettings& block, float* left, float* right, int first, int frames);
+    /** The key click of one sounding voice (the click filter advances once per voice). */
+    float clickSample(const BlockSettings& block, float input);
 
     /** What a value does beyond the value table (voices, envelopes, filters, reverb). Audio thread. */
     void applyParameter(int id, float v);
@@ -236,6 +319,18 @@ private:
     std::array<SlowSine, kNumVoiceSlots> slowSine045{};
     std::array<SlowSine, kNumVoiceSlots> slowSine12{};
     std::array<float, 128> freqtab{};
+
+    // Work of one run (renderRun); audio thread.
+    TavoQuad m_quad;
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runVoice{};  // voice outputs
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runLevel{};  // amplitude P
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runBreath{}; // breath envelope
+    std::array<int, kNumVoiceSlots> m_runFrames{};   // samples each slot sounds in the run
+    std::array<int, kNumVoiceSlots> m_runSlots{};    // the slots sounding in the run, in order
+    std::array<float, kRunFrames> m_runBellows{};    // bellows factor r
+    std::array<float, kRunFrames> m_runNoise{};      // Breath x breath noise
+    std::array<float, kRunFrames> m_runClick{};      // click table entry
+    bool m_clickSettled = false; // the click filter holds exactly 0 (its output for an input of 0 is 0)
 
     FilterOneP& clickFilter() { return onePoleFilters[2]; }
     FilterOneP& pressureSmoother() { return onePoleFilters[3]; }

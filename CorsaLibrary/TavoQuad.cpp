@@ -1,0 +1,294 @@
+#include "TavoQuad.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+// The vector path needs SSE2 and float arithmetic without extended precision, so that every
+// lane computes exactly what the scalar operator computes (the phase wraps round half to even
+// through the 32-bit conversion and keep x - round(x) exact below 2^30, like the scalar wrap).
+#if (defined(__SSE2__) || defined(_M_X64)) && defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+#define TAVO_QUAD_SSE2 1
+#include <emmintrin.h>
+#endif
+
+#if defined(__GNUC__) && defined(__i386__)
+// 32-bit hosts may call with a stack aligned to 4 bytes only; vector spills need 16.
+#define TAVO_REALIGN_STACK __attribute__((force_align_arg_pointer))
+#else
+#define TAVO_REALIGN_STACK
+#endif
+
+TavoQuad::TavoQuad()
+{
+    for (Row& row : m_rows)
+        for (int l = 0; l < kLanes; ++l)
+            row.a[l] = row.b[l] = row.x[l] = row.y[l] = 0.0f;
+}
+
+void TavoQuad::setLane(int lane, Tavo* voice, float* output)
+{
+    const auto l = static_cast<size_t>(lane);
+    m_voices[l] = voice;
+    m_outputs[l] = output;
+    m_frames[l] = 0;
+    m_scale[l] = voice ? voice->keyTrkFactor() : 0.0f;
+}
+
+void TavoQuad::render()
+{
+#if defined(TAVO_QUAD_SSE2)
+    renderVector();
+#else
+    renderLanes();
+#endif
+    m_voices.fill(nullptr);
+    m_frames.fill(0);
+}
+
+void TavoQuad::renderLanes()
+{
+    for (size_t l = 0; l < kLanes; ++l)
+    {
+        Tavo* voice = m_voices[l];
+        if (!voice)
+            continue;
+        for (int n = 0; n < m_frames[l]; ++n)
+        {
+            m_outputs[l][n] = voice->tickpoly();
+            const Row& row = m_rows[static_cast<size_t>(n) + 1];
+            voice->m_toneA = row.a[l];
+            voice->m_toneB = row.b[l];
+            voice->m_toneX = row.x[l];
+            voice->m_toneY = row.y[l];
+        }
+    }
+}
+
+void TavoQuad::runCombs()
+{
+    for (size_t l = 0; l < kLanes; ++l)
+    {
+        Tavo* voice = m_voices[l];
+        if (!voice || m_frames[l] == 0)
+            continue;
+        const float* sums = m_sums.data() + l;
+        float* out = m_outputs[l];
+        if (voice->m_combOn)
+            voice->m_combOut = voice->m_combLine.feedbackBlock(sums, kLanes, out, m_frames[l],
+                                                               voice->m_combFeedback, voice->m_combOut);
+        else
+            for (int n = 0; n < m_frames[l]; ++n)
+                out[n] = sums[n * kLanes];
+    }
+}
+
+#if defined(TAVO_QUAD_SSE2)
+namespace
+{
+/** ModuleFMop::wrap on four lanes: x - round(x), a tie of +0.5 moved to -0.5, 0 beyond 2^30 or NaN. */
+inline __m128 wrap4(__m128 x)
+{
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 r = _mm_sub_ps(x, _mm_cvtepi32_ps(_mm_cvtps_epi32(x)));
+    const __m128 tie = _mm_cmpge_ps(r, _mm_set1_ps(0.5f));
+    const __m128 wrapped = _mm_sub_ps(r, _mm_and_ps(tie, _mm_set1_ps(1.0f)));
+    const __m128 inRange = _mm_cmplt_ps(_mm_and_ps(x, absMask), _mm_set1_ps(1073741824.0f));
+    return _mm_and_ps(wrapped, inRange);
+}
+
+/** wrap4 for values known to be finite and below 2^30 in magnitude. */
+inline __m128 wrap4InRange(__m128 x)
+{
+    const __m128 r = _mm_sub_ps(x, _mm_cvtepi32_ps(_mm_cvtps_epi32(x)));
+    const __m128 tie = _mm_cmpge_ps(r, _mm_set1_ps(0.5f));
+    return _mm_sub_ps(r, _mm_and_ps(tie, _mm_set1_ps(1.0f)));
+}
+
+/** ModuleFMop::sine on four lanes, in the same order of operations. */
+inline __m128 sine4(__m128 q)
+{
+    const __m128 m = _mm_and_ps(q, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+    const __m128 inner =
+        _mm_mul_ps(_mm_add_ps(m, _mm_set1_ps(0.232963f)), _mm_mul_ps(q, _mm_set1_ps(68.5949f)));
+    return _mm_mul_ps(_mm_sub_ps(m, _mm_set1_ps(0.732963f)),
+                      _mm_mul_ps(_mm_sub_ps(m, _mm_set1_ps(0.5f)), inner));
+}
+
+inline __m128 select4(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+/** The six operators of four voices. */
+struct Operators
+{
+    __m128 phase[Tavo::kOperators];
+    __m128 increment[Tavo::kOperators];
+    __m128 fm[Tavo::kOperators];
+    __m128 lastPhase[Tavo::kOperators]; // tracked only by the masked steps
+    __m128 lastOut[Tavo::kOperators];
+};
+
+/**
+ * Samples [from, to) of Tavo::tickpoly on four lanes; the carriers' sum goes to sums. With
+ * kMasked, a lane advances only while the sample is below its frame count, and the operators'
+ * last phases are kept for the read-out. kPhasesInRange: every phase plus increment is known to
+ * stay finite and below 2^30, so the phase wrap needs no range check.
+ */
+template <bool kMasked, bool kPhasesInRange>
+inline void step(Operators& ops, const float* rows, size_t rowFloats, float* sums, int from, int to,
+                 __m128i frames)
+{
+    const __m128 toRadians = _mm_set1_ps(0.15915507f);
+    for (int n = from; n < to; ++n)
+    {
+        const float* row = rows + static_cast<size_t>(n) * rowFloats;
+        const __m128 a = _mm_load_ps(row);
+        const __m128 b = _mm_load_ps(row + 4);
+        const __m128 x = _mm_load_ps(row + 8);
+        const __m128 y = _mm_load_ps(row + 12);
+        __m128 active = _mm_setzero_ps();
+        if (kMasked)
+            active = _mm_castsi128_ps(_mm_cmpgt_epi32(frames, _mm_set1_epi32(n)));
+        __m128 s[Tavo::kOperators];
+        for (int i = 0; i < Tavo::kOperators; ++i)
+        {
+            const __m128 advanced = _mm_add_ps(ops.phase[i], ops.increment[i]);
+            const __m128 p = kPhasesInRange ? wrap4InRange(advanced) : wrap4(advanced);
+            const __m128 q = wrap4(_mm_add_ps(_mm_mul_ps(ops.fm[i], toRadians), p));
+            s[i] = sine4(q);
+            if (kMasked)
+            {
+                ops.lastPhase[i] = select4(active, ops.phase[i], ops.lastPhase[i]);
+                ops.lastOut[i] = select4(active, q, ops.lastOut[i]);
+                ops.phase[i] = select4(active, p, ops.phase[i]);
+            }
+            else
+                ops.phase[i] = p;
+        }
+        // Bank 1: operator 3 follows operator 2; bank 2: operator 6 follows operator 4.
+        __m128 fm[Tavo::kOperators];
+        fm[0] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a, s[0]), _mm_mul_ps(x, s[1])), _mm_mul_ps(s[2], x));
+        fm[1] = _mm_mul_ps(a, s[1]);
+        fm[2] = _mm_mul_ps(s[1], a);
+        fm[3] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b, s[3]), _mm_mul_ps(y, s[4])), _mm_mul_ps(s[5], y));
+        fm[4] = _mm_mul_ps(s[4], b);
+        fm[5] = _mm_mul_ps(b, s[3]);
+        for (int i = 0; i < Tavo::kOperators; ++i)
+            ops.fm[i] = kMasked ? select4(active, fm[i], ops.fm[i]) : fm[i];
+        _mm_store_ps(sums + static_cast<size_t>(n) * TavoQuad::kLanes, _mm_add_ps(s[3], s[0]));
+    }
+}
+} // namespace
+
+TAVO_REALIGN_STACK void TavoQuad::renderVector()
+{
+    int longest = 0, shortest = kMaxFrames;
+    for (size_t l = 0; l < kLanes; ++l)
+        if (m_voices[l] && m_frames[l] > 0)
+        {
+            longest = std::max(longest, m_frames[l]);
+            shortest = std::min(shortest, m_frames[l]);
+        }
+    if (longest == 0)
+        return;
+
+    // Gather: state, increments (multiplied in the operator's order) and the voices' depths.
+    alignas(16) float phase[Tavo::kOperators][kLanes] = {};
+    alignas(16) float increment[Tavo::kOperators][kLanes] = {};
+    alignas(16) float fm[Tavo::kOperators][kLanes] = {};
+    Row& first = m_rows[0];
+    for (size_t l = 0; l < kLanes; ++l)
+    {
+        const Tavo* voice = m_voices[l];
+        if (!voice || m_frames[l] == 0)
+        {
+            first.a[l] = first.b[l] = first.x[l] = first.y[l] = 0.0f;
+            continue;
+        }
+        for (size_t i = 0; i < Tavo::kOperators; ++i)
+        {
+            const ModuleFMop& op = voice->m_operators[i];
+            phase[i][l] = op.m_phase;
+            increment[i][l] = op.m_pitch * op.m_ratio * op.m_hz * op.m_invSampleRate;
+            fm[i][l] = op.m_fm;
+        }
+        first.a[l] = voice->m_toneA;
+        first.b[l] = voice->m_toneB;
+        first.x[l] = voice->m_toneX;
+        first.y[l] = voice->m_toneY;
+    }
+    Operators ops;
+    for (int i = 0; i < Tavo::kOperators; ++i)
+    {
+        ops.phase[i] = _mm_load_ps(phase[i]);
+        ops.increment[i] = _mm_load_ps(increment[i]);
+        ops.fm[i] = _mm_load_ps(fm[i]);
+        ops.lastPhase[i] = ops.lastOut[i] = _mm_setzero_ps();
+    }
+
+    // Every lane runs its last sample in the masked steps, which keep the last phases.
+    static_assert(sizeof(Row) == 16 * sizeof(float), "rows are four vectors");
+    const float* rows = m_rows[0].a;
+    const __m128i frames = _mm_setr_epi32(m_frames[0], m_frames[1], m_frames[2], m_frames[3]);
+    // Phases start within +-2^28 and advance by less than 2^20 cycles per sample: a phase plus
+    // its increment stays far below 2^30 for the whole run (after the first wrap |phase| <= 0.5).
+    bool inRange = true;
+    for (int i = 0; i < Tavo::kOperators; ++i)
+        for (size_t l = 0; l < kLanes; ++l)
+            inRange =
+                inRange && std::fabs(phase[i][l]) < 268435456.0f && std::fabs(increment[i][l]) < 1048576.0f;
+    if (inRange)
+    {
+        step<false, true>(ops, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, true>(ops, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else
+    {
+        step<false, false>(ops, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, false>(ops, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+
+    // Scatter back.
+    alignas(16) float lastPhase[Tavo::kOperators][kLanes];
+    alignas(16) float lastOut[Tavo::kOperators][kLanes];
+    alignas(16) float lastMagnitude[Tavo::kOperators][kLanes];
+    for (int i = 0; i < Tavo::kOperators; ++i)
+    {
+        _mm_store_ps(phase[i], ops.phase[i]);
+        _mm_store_ps(fm[i], ops.fm[i]);
+        _mm_store_ps(lastPhase[i], ops.lastPhase[i]);
+        _mm_store_ps(lastOut[i], ops.lastOut[i]);
+        const __m128 q = ops.lastOut[i]; // q < 0 ? -q : q, without a branch per lane
+        const __m128 negative = _mm_cmplt_ps(q, _mm_setzero_ps());
+        _mm_store_ps(lastMagnitude[i], select4(negative, _mm_sub_ps(_mm_setzero_ps(), q), q));
+    }
+    for (size_t l = 0; l < kLanes; ++l)
+    {
+        Tavo* voice = m_voices[l];
+        if (!voice || m_frames[l] == 0)
+            continue;
+        for (size_t i = 0; i < Tavo::kOperators; ++i)
+        {
+            ModuleFMop& op = voice->m_operators[i];
+            op.m_phase = phase[i][l];
+            op.m_fm = fm[i][l];
+            op.m_lastPhase = lastPhase[i][l];
+            op.m_lastOutPhase = lastOut[i][l];
+            op.m_lastMagnitude = lastMagnitude[i][l];
+        }
+        const Row& last = m_rows[static_cast<size_t>(m_frames[l])];
+        voice->m_toneA = last.a[l];
+        voice->m_toneB = last.b[l];
+        voice->m_toneX = last.x[l];
+        voice->m_toneY = last.y[l];
+    }
+    runCombs();
+}
+#else
+void TavoQuad::renderVector()
+{
+    renderLanes();
+}
+#endif

@@ -1,0 +1,276 @@
+// Four reed voices rendered side by side against the same voices ticked one by one.
+#include "Tavo.h"
+#include "TavoQuad.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace
+{
+struct VoiceSetup
+{
+    float rate;
+    std::array<int, 4> harmonics;
+    int ratio;
+    float chorus;
+    float chorusMix;
+    float opA2;
+    float resonance; // 0: comb off
+    float tuneComb;
+    bool keyTracking;
+    int key;
+};
+
+// Comb on and off, every bank ratio, both chorus laws, key tracking down to a key without
+// brightness, and another rate.
+const VoiceSetup kSetups[] = {
+    {44100.0f, {2, 3, 2, 4}, 2, 0.5f + 0.0081f * 0.4f, 0.7f, 1.5f, 0.8f * 0.6f, 1.0f, true, 60},
+    {44100.0f, {1, 1, 1, 1}, 1, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, false, 36},
+    {44100.0f, {12, 7, 5, 11}, 3, 0.5081f, 0.0f, 2.0f, 0.8f, 2.0f, true, 84},
+    {44100.0f, {3, 2, 4, 2}, 2, 0.503f, 0.3f, 0.0f, 0.2f, 1.0f, true, 110},
+    {48000.0f, {2, 5, 3, 6}, 2, 0.505f, 0.5f, 1.25f, 0.0f, 1.0f, false, 21},
+    {48000.0f, {4, 4, 2, 2}, 1, 0.5f, 1.0f, 3.0f, 0.72f, 2.0f, true, 48},
+    {44100.0f, {6, 2, 9, 3}, 3, 0.508f, 0.6f, 1.0f, 0.5f, 1.0f, false, 100},
+};
+constexpr size_t kVoices = sizeof kSetups / sizeof kSetups[0];
+
+double keyHz(int key)
+{
+    return 440.0 * std::pow(2.0, (key - 69) / 12.0);
+}
+
+void setUp(Tavo& voice, const VoiceSetup& s)
+{
+    voice.reset(s.rate);
+    voice.setParameter(s.harmonics[0], s.harmonics[1], s.harmonics[2], s.harmonics[3]);
+    voice.setRatio(s.ratio);
+    voice.setChorus(s.chorus);
+    voice.setChorusLHMix(s.chorusMix);
+    voice.setOpA2NONint(s.opA2);
+    voice.setTuneComb(s.tuneComb);
+    voice.setResonance(s.resonance);
+    voice.setKeyTrkOnOff(s.keyTracking);
+    voice.setHz(static_cast<float>(keyHz(s.key)));
+    voice.setABXYKeyTrkNote(s.key);
+    voice.setAttack(0.0f, 0.25f);
+}
+
+/** Small deterministic generator (the same sequence everywhere). */
+struct Sequence
+{
+    uint32_t state = 12345u;
+    uint32_t next()
+    {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+    float uniform() { return static_cast<float>(next()) / 16777216.0f; } // [0, 1)
+    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+};
+
+struct Depths
+{
+    float a, b, x, y;
+};
+
+class TavoQuadTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            reference.push_back(std::make_unique<Tavo>());
+            grouped.push_back(std::make_unique<Tavo>());
+            setUp(*reference[v], kSetups[v]);
+            setUp(*grouped[v], kSetups[v]);
+        }
+    }
+
+    /** Depths that move with the sample and the voice, strong enough to fold the phase
+     *  beyond half a cycle, with modulator depths now and then below the gate. */
+    static Depths depthsAt(int64_t t, size_t v, Sequence& random)
+    {
+        const double w = static_cast<double>(t) * 0.001 + static_cast<double>(v);
+        Depths d{static_cast<float>(1.5 + 1.5 * std::sin(w)),
+                 static_cast<float>(1.2 + 1.2 * std::cos(1.3 * w)),
+                 static_cast<float>(2.0 * std::sin(0.7 * w) + 0.5 * random.uniform()),
+                 static_cast<float>(3.0 * random.uniform())};
+        if (random.below(16) == 0)
+            d.x = 1e-10f;
+        return d;
+    }
+
+    std::vector<std::unique_ptr<Tavo>> reference, grouped;
+};
+
+void expectSameVoice(const Tavo& expected, const Tavo& actual, size_t v)
+{
+    SCOPED_TRACE(testing::Message() << "voice " << v);
+    for (int i = 0; i < Tavo::kOperators; ++i)
+    {
+        const ModuleFMop& e = expected.getOperator(i);
+        const ModuleFMop& a = actual.getOperator(i);
+        EXPECT_NEAR(a.getPhase(), e.getPhase(), 1e-5f) << "operator " << i;
+        EXPECT_NEAR(a.getLastPhase(), e.getLastPhase(), 1e-5f) << "operator " << i;
+        EXPECT_NEAR(a.getLastOutPhase(), e.getLastOutPhase(), 1e-5f) << "operator " << i;
+        EXPECT_NEAR(a.getLastMagnitude(), e.getLastMagnitude(), 1e-5f) << "operator " << i;
+        EXPECT_NEAR(a.getFM(), e.getFM(), 1e-4f) << "operator " << i;
+    }
+    EXPECT_EQ(actual.getToneA(), expected.getToneA());
+    EXPECT_EQ(actual.getToneB(), expected.getToneB());
+    EXPECT_EQ(actual.getToneX(), expected.getToneX());
+    EXPECT_EQ(actual.getToneY(), expected.getToneY());
+}
+} // namespace
+
+// Runs of every length, voices sitting out, stopping within a run and starting again on other
+// keys, pitch changes between runs: the grouped voices stay with the voices ticked one by one.
+TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
+{
+    Sequence random;
+    std::array<std::array<float, TavoQuad::kMaxFrames>, kVoices> output{};
+    TavoQuad quad;
+    int64_t time = 0;
+    float worst = 0.0f;
+    int64_t compared = 0;
+    for (int run = 0; run < 400; ++run)
+    {
+        const int length = 1 + random.below(TavoQuad::kMaxFrames);
+        const float pitch = 1.0f + 0.06f * std::sin(0.05f * static_cast<float>(run));
+        std::array<int, kVoices> frames{};
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            const int choice = random.below(8);
+            frames[v] = choice == 0 ? 0 : choice == 1 ? 1 + random.below(length) : length;
+            if (random.below(40) == 0) // a new note on this voice
+            {
+                const int key = 24 + random.below(90);
+                const float phase = 0.5f * random.uniform();
+                for (Tavo* voice : {reference[v].get(), grouped[v].get()})
+                {
+                    voice->setHz(static_cast<float>(keyHz(key)));
+                    voice->setABXYKeyTrkNote(key);
+                    voice->setAttack(0.0f, phase);
+                    voice->setToneX(0.3f);
+                }
+            }
+        }
+
+        // Grouped: the sounding voices four at a time, in order.
+        Sequence groupedRandom = random;
+        int lane = 0;
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            if (frames[v] == 0)
+                continue;
+            grouped[v]->setPitch(pitch);
+            quad.setLane(lane, grouped[v].get(), output[v].data());
+            for (int n = 0; n < frames[v]; ++n)
+            {
+                const Depths d = depthsAt(time + n, v, groupedRandom);
+                quad.setDepths(lane, n, d.a, d.b, d.x, d.y);
+            }
+            if (++lane == TavoQuad::kLanes)
+            {
+                quad.render();
+                lane = 0;
+            }
+        }
+        if (lane > 0)
+            quad.render();
+
+        // Scalar, with the same depths in the same order.
+        for (size_t v = 0; v < kVoices; ++v)
+        {
+            if (frames[v] == 0)
+                continue;
+            Tavo& voice = *reference[v];
+            voice.setPitch(pitch);
+            for (int n = 0; n < frames[v]; ++n)
+            {
+                const float expected = voice.tickpoly();
+                const Depths d = depthsAt(time + n, v, random);
+                voice.setToneA(d.a);
+                voice.setToneB(d.b);
+                voice.setToneX(d.x);
+                voice.setToneY(d.y);
+                const float actual = output[v][static_cast<size_t>(n)];
+                ASSERT_NEAR(actual, expected, 1e-4f) << "voice " << v << ", run " << run << ", sample " << n;
+                worst = std::max(worst, std::fabs(actual - expected));
+                ++compared;
+            }
+        }
+        time += length;
+    }
+    EXPECT_GT(compared, 50000);
+    RecordProperty("largest difference", std::to_string(worst));
+    for (size_t v = 0; v < kVoices; ++v)
+    {
+        expectSameVoice(*reference[v], *grouped[v], v);
+        EXPECT_EQ(grouped[v]->getCombLine().getDelay(), reference[v]->getCombLine().getDelay());
+    }
+}
+
+// A poisoned modulation input restarts the operator in the grouped form too, and a lane
+// without depths (or without a voice) renders nothing and leaves its voice alone.
+TEST_F(TavoQuadTest, PoisonedInputAndEmptyLanes)
+{
+    std::array<float, TavoQuad::kMaxFrames> out{}, spare{};
+    spare.fill(7.0f);
+    const float nan = std::nanf("");
+    TavoQuad quad;
+    quad.setLane(0, grouped[0].get(), out.data());
+    quad.setLane(1, grouped[1].get(), spare.data()); // no depths: not rendered
+    quad.setLane(3, nullptr, spare.data());
+    for (int n = 0; n < 32; ++n)
+        quad.setDepths(0, n, n == 3 ? nan : 0.5f, 0.5f, n == 5 ? INFINITY : 0.5f, 0.5f);
+    quad.render();
+    for (int n = 0; n < 32; ++n)
+    {
+        const float expected = reference[0]->tickpoly();
+        reference[0]->setToneA(n == 3 ? nan : 0.5f);
+        reference[0]->setToneB(0.5f);
+        reference[0]->setToneX(n == 5 ? INFINITY : 0.5f);
+        reference[0]->setToneY(0.5f);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(out[static_cast<size_t>(n)])) << n;
+        else
+            EXPECT_NEAR(out[static_cast<size_t>(n)], expected, 1e-5f) << n;
+    }
+    for (float v : spare)
+        EXPECT_EQ(v, 7.0f);
+    expectSameVoice(*reference[1], *grouped[1], 1);
+    EXPECT_EQ(grouped[1]->getOperator(0).getPhase(), reference[1]->getOperator(0).getPhase());
+}
+
+TEST(DelayLFeedbackBlock, EqualsTickmodWithFeedback)
+{
+    for (float delay : {0.0f, 0.3f, 1.0f, 7.25f, 99.9f, 100.0f})
+    {
+        SCOPED_TRACE(delay);
+        DelayL a(delay, 100), b(delay, 100);
+        std::vector<float> input(2 * 300);
+        for (size_t n = 0; n < input.size(); ++n)
+            input[n] = std::sin(0.1f * static_cast<float>(n)) + (n % 37 == 0 ? 1.0f : 0.0f);
+        std::vector<float> out(300);
+        float last = 0.25f, lastB = 0.25f;
+        for (int block : {1, 64, 235})
+        {
+            const size_t from = block == 1 ? 0 : block == 64 ? 1 : 65;
+            lastB = b.feedbackBlock(input.data() + 2 * from, 2, out.data() + from, block, 0.7f, lastB);
+        }
+        for (size_t n = 0; n < 300; ++n)
+        {
+            last = a.tickmod(input[2 * n] + last * 0.7f);
+            ASSERT_EQ(out[n], last) << n;
+        }
+        EXPECT_EQ(lastB, last);
+        EXPECT_EQ(b.feedbackBlock(input.data(), 2, out.data(), 0, 0.7f, 3.0f), 3.0f);
+    }
+}
