@@ -19,6 +19,13 @@ public:
     }
     float getdamp() const { return m_damping; }
 
+    /** Zeroes the line and the damping memory, so that nothing written before comes back. */
+    void mute()
+    {
+        ReverbLine::mute();
+        m_filterState = 0.0f;
+    }
+
     /** Writes input into the line and gives the sample written `size` calls ago. */
     float process(float input)
     {

@@ -201,6 +201,31 @@ TEST(Reverb, FreezeHoldsTheLinesAndTakesNoInput)
         ASSERT_EQ(f.first, 0.0f);
 }
 
+// Muting clears the damping memories as well as the lines: nothing written before comes back.
+TEST(Reverb, MutedReverbStaysSilent)
+{
+    float line[10] = {};
+    comb c;
+    c.setbuffer(line, 10);
+    c.setfeedback(0.5f);
+    c.setdamp(0.2f);
+    for (int n = 0; n < 15; ++n) // the impulse has passed the damping once
+        c.process(n == 0 ? 1.0f : 0.0f);
+    c.mute();
+    for (int n = 0; n < 40; ++n)
+        ASSERT_EQ(c.process(0.0f), 0.0f) << n;
+
+    auto reverb = std::make_unique<revmodel>();
+    impulseResponse(*reverb, 1.0f, 5000); // a tail in every line and damping memory
+    reverb->mute();
+    const auto after = impulseResponse(*reverb, 0.0f, 20000);
+    for (size_t n = 0; n < after.size(); ++n)
+    {
+        ASSERT_EQ(after[n].first, 0.0f) << n;
+        ASSERT_EQ(after[n].second, 0.0f) << n;
+    }
+}
+
 TEST(Reverb, RateChangeKeepsTheLengths)
 {
     auto reverb = std::make_unique<revmodel>();

@@ -224,16 +224,6 @@ void VstSynth::wake(bool restartSilence)
 
 void VstSynth::clearTails()
 {
-    // Muting zeroes the reverb's lines but not the damping memories of its combs, which would
-    // write what they hold back into the lines. Silence runs through until those memories have
-    // decayed to zero (a damping of at most 0.64 per sample, flushed below the normal range, and
-    // no line shorter than the run), then the lines are zeroed again.
-    reverb.mute();
-    for (int i = 0; i < 256; ++i)
-    {
-        float silence[2] = {0.0f, 0.0f};
-        reverb.processmix(silence, 1, 1);
-    }
     reverb.mute();
     for (MultiButterworth* filter : {&hiBoostFilter, &bodyLowPass, &bodyHighPass, &bodyBandPass})
         clearMemory(*filter);
