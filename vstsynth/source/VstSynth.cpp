@@ -47,6 +47,48 @@ void VstSynth::SlowSine::retune(double hz, double twoPiHz)
     m_tracking = false;
 }
 
+void VstSynth::SlowSine::advanceMany(SlowSine* const* sines, int count, int frames)
+{
+    // Four counters per vector; each sees exactly the float steps of advance (old + 1, minus the
+    // wrap length when old was beyond it). Spare lanes never wrap.
+    typedef float Floats __attribute__((vector_size(16)));
+    typedef int32_t Mask __attribute__((vector_size(16)));
+    constexpr int kVectors = (2 * kNumVoiceSlots + 3) / 4;
+    count = std::min(count, 4 * kVectors);
+    const int vectors = (count + 3) / 4;
+    Floats counters[kVectors], wraps[kVectors];
+    Mask wrapped[kVectors];
+    for (int v = 0; v < vectors; ++v)
+    {
+        for (int l = 0; l < 4; ++l)
+        {
+            const int j = 4 * v + l;
+            counters[v][l] = j < count ? sines[j]->counter : 0.0f;
+            wraps[v][l] = j < count ? sines[j]->wrap : 3.0e38f;
+        }
+        wrapped[v] = Mask{0, 0, 0, 0};
+    }
+    for (int i = 0; i < frames; ++i)
+        for (int v = 0; v < vectors; ++v)
+        {
+            const Floats old = counters[v];
+            const Floats next = old + 1.0f;
+            const Mask over = old > wraps[v];
+            const Mask chosen = ((Mask)(next - wraps[v]) & over) | ((Mask)next & ~over); // bit casts
+            counters[v] = (Floats)chosen;
+            wrapped[v] |= over;
+        }
+    for (int j = 0; j < count; ++j)
+    {
+        SlowSine& sine = *sines[j];
+        sine.counter = counters[j / 4][j % 4];
+        if (wrapped[j / 4][j % 4])
+            sine.m_tracking = false;
+        if (sine.m_steps < 2)
+            sine.m_steps = std::min(2, sine.m_steps + frames);
+    }
+}
+
 void VstSynth::retuneSlowSines(int slot)
 {
     slowSine045[static_cast<size_t>(slot)].retune(0.45, 2.8274333133294083); // 2 pi x 0.45 Hz
@@ -370,6 +412,8 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     int sounding = 0;
     int lane = 0;
     float sines12[kRunFrames], sines045[kRunFrames];
+    SlowSine* idleSines[2 * kNumVoiceSlots];
+    int idle = 0;
     for (int k = 0; k < block.polyphony; ++k)
     {
         const auto slot = static_cast<size_t>(k);
@@ -390,14 +434,18 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
 
         SlowSine& sine12 = slowSine12[slot];
         SlowSine& sine045 = slowSine045[slot];
+        if (n == 0)
+        {
+            idleSines[idle++] = &sine12; // advanced together below
+            idleSines[idle++] = &sine045;
+            continue;
+        }
         SlowSine::advanceAndValues(sine12, sines12, sine045, sines045, n);
         for (int i = n; i < frames; ++i)
         {
             sine12.advance();
             sine045.advance();
         }
-        if (n == 0)
-            continue;
 
         Tavo& voice = voices[slot];
         voice.setPitch(pitch);
@@ -431,6 +479,7 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     }
     if (lane > 0)
         m_quad.render();
+    SlowSine::advanceMany(idleSines, idle, frames);
 
     // Values read at every use; no event falls due within the run.
     const bool hiBoost = value(kHiBoost) >= 0.5f;

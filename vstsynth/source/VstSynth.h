@@ -148,11 +148,7 @@ public:
         float value()
         {
             if (m_tracking && m_steps == 1)
-            {
-                const double s = m_sin * m_stepCos + m_cos * m_stepSin;
-                m_cos = m_cos * m_stepCos - m_sin * m_stepSin;
-                m_sin = s;
-            }
+                rotate(m_sin, m_cos);
             else
                 resync();
             m_steps = 0;
@@ -175,12 +171,8 @@ public:
                     {
                         atA += 1.0f;
                         atB += 1.0f;
-                        const double nextA = sinA * a.m_stepCos + cosA * a.m_stepSin;
-                        cosA = cosA * a.m_stepCos - sinA * a.m_stepSin;
-                        sinA = nextA;
-                        const double nextB = sinB * b.m_stepCos + cosB * b.m_stepSin;
-                        cosB = cosB * b.m_stepCos - sinB * b.m_stepSin;
-                        sinB = nextB;
+                        a.rotate(sinA, cosA);
+                        b.rotate(sinB, cosB);
                         outA[i] = static_cast<float>(sinA);
                         outB[i] = static_cast<float>(sinB);
                     }
@@ -201,7 +193,17 @@ public:
             }
         }
 
+        /** `frames` advances of each of `count` sines (up to 2 x kNumVoiceSlots), side by side. */
+        static void advanceMany(SlowSine* const* sines, int count, int frames);
+
     private:
+        /** The phasor (s, c) one increment on. */
+        void rotate(double& s, double& c) const
+        {
+            const double next = s * m_stepCos + c * m_stepSin;
+            c = c * m_stepCos - s * m_stepSin;
+            s = next;
+        }
         /** Inline, so that a copy of the sine can live in registers (nothing takes its address). */
         void resync()
         {
