@@ -140,6 +140,7 @@ void VstSynth::initProcess()
         amp.setReleaseTime(0.0421f);
         voiceNote[static_cast<size_t>(k)] = -1;
     }
+    m_attackSetting = 0.0f;
     tableNoiseFilter.setPureFreq(930.0f);
     tableNoiseFilter.setType(1);
 
@@ -316,8 +317,12 @@ void VstSynth::DoProcess(float**, float** outputs, int frames)
     block.tone = mode.tone;
     block.pan = mode.pan;
     const float attack = bellowsMode == 0 ? 0.4f * rate * rate + 0.0455f : 0.0755f;
-    for (ADSR& envelope : ampEnvelope)
-        envelope.setAttackTime(attack);
+    if (attack != m_attackSetting) // the envelopes recompute their steps only for a new value
+    {
+        for (ADSR& envelope : ampEnvelope)
+            envelope.setAttackTime(attack);
+        m_attackSetting = attack;
+    }
     if (!m_hiBoostAt5400)
     {
         hiBoostFilter.bandpassSetCoef(5400.0f, 2500.0f);
@@ -398,8 +403,8 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     }
     bellowsFactor = m_runBellows[count - 1];
 
-    // Values that may change between blocks' events (MIDI controllers) or from other threads;
-    // no event falls due within the run.
+    // Values that MIDI controllers and other threads change: read once, as no event falls due
+    // within the run.
     const float brighter1 = value(kBrighter1);
     const float brighter2 = value(kBrighter2);
     const float modulation1 = value(kModulation1);

@@ -332,6 +332,7 @@ private:
     std::array<float, kRunFrames> m_runBellows{};    // bellows factor r
     std::array<float, kRunFrames> m_runNoise{};      // Breath x breath noise
     std::array<float, kRunFrames> m_runClick{};      // click table entry
+    float m_attackSetting = 0.0f; // the attack setting the amplitude envelopes hold
     bool m_clickSettled = false; // the click filter holds exactly 0 (its output for an input of 0 is 0)
 
     FilterOneP& clickFilter() { return onePoleFilters[2]; }
