@@ -1,0 +1,23 @@
+// Views shared by the modal text dialogs: the one-line text field and the push buttons with
+// their font. UI thread.
+#pragma once
+
+#include "vstgui/vstgui.h"
+
+namespace DialogParts
+{
+
+/** Modal veil and dark box of the text dialogs (as MyColours::azure and MyColours::sea). */
+VSTGUI::CViewContainer* makeBox(const VSTGUI::CRect& rect);
+
+/** A text field without frame: grey back, dark bold text, empty; tag -1. */
+VSTGUI::CTextEdit* makeTextField(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener);
+
+/** A font for the push buttons of rect's height (0.689 x the height); the caller releases it. */
+VSTGUI::CFontDesc* makeButtonFont(const VSTGUI::CRect& rect);
+
+/** A push button with that title, tag and font. */
+VSTGUI::CTextButton* makeButton(const VSTGUI::CRect& rect, VSTGUI::IControlListener* listener, int32_t tag,
+                                const char* title, VSTGUI::CFontDesc* font);
+
+} // namespace DialogParts

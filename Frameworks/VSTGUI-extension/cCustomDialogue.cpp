@@ -1,0 +1,75 @@
+#include "cCustomDialogue.h"
+
+#include "FixedText.h"
+#include "ModalLook.h"
+#include "MyColours.h"
+#include "Platform.h"
+
+#include <cstring>
+
+using namespace VSTGUI;
+
+cCustomDialogue::cCustomDialogue(const CRect& size, const char* title, const char* const* lines, int count,
+                                 const char* helpFile)
+    : CView(size), m_title(title)
+{
+    for (int i = 0; lines && i < count; ++i)
+        m_lines.push_back(FixedText::cut(lines[i] ? lines[i] : "", 1023));
+    if (helpFile)
+        m_helpPath = Platform::getPathForAppResource(helpFile);
+}
+
+void cCustomDialogue::draw(CDrawContext* context)
+{
+    const CRect view = getViewSize();
+    const CPoint u = ModalLook::unit(view);
+    context->setFont(kNormalFontVeryBig, 14);
+    const CRect box = ModalLook::drawVeilAndBox(context, view, 2.3, 3.9);
+
+    const CRect titleRect(box.left, box.top + u.y, box.right, box.top + 2 * u.y);
+    context->drawString(ModalLook::bracketed(m_title).c_str(), titleRect, kCenterText, true);
+
+    for (size_t i = 0; i < m_lines.size(); ++i)
+    {
+        const CRect line(box.left + u.x, box.top + (4 + i) * u.y, box.right + u.x, box.top + (5 + i) * u.y);
+        context->drawString(m_lines[i].c_str(), line, kLeftText, true);
+    }
+
+    if (hasLink())
+    {
+        // Centred under the lines, 0.184 x the view's width wider than its text.
+        const CCoord margin = (box.getWidth() - context->getStringWidth(kLinkText)) / 2;
+        m_linkRect =
+            CRect(view.left + margin, view.bottom - 8 * u.y, view.right - margin, view.bottom - 7 * u.y);
+        m_linkRect.normalize();
+        context->setLineWidth(1);
+        context->setFrameColor(MyColours::yellow);
+        context->drawRect(m_linkRect, kDrawStroked);
+        context->drawString(kLinkText, m_linkRect, kCenterText, true);
+    }
+
+    const CCoord cx = view.getCenter().x;
+    const CRect ok(cx - u.x, box.bottom - u.y, cx + u.x, box.bottom);
+    context->setFillColor(MyColours::red);
+    context->drawRect(ok, kDrawFilledAndStroked);
+    CRect okText(ok);
+    okText.offset(0, 2);
+    context->drawString("OK", okText, kCenterText, true);
+    setDirty(false);
+}
+
+CMouseEventResult cCustomDialogue::onMouseDown(CPoint& where, const CButtonState& buttons)
+{
+    if (!buttons.isLeftButton() || !getFrame())
+        return kMouseEventNotHandled;
+    if (hasLink() && m_linkRect.pointInside(where))
+        Platform::launchBrowserWithLocalFile(m_helpPath.c_str());
+    else
+        ModalLook::close(this);
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+bool cCustomDialogue::isTypeOf(IdStringPtr name) const
+{
+    return (name && std::strcmp(name, "cCustomDialogue") == 0) || CView::isTypeOf(name);
+}
