@@ -411,23 +411,21 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     const float modulation2 = value(kModulation2);
     const float pitch = fineTune * pitchBend;
 
-    // Per slot: envelopes until the slot falls idle, slow sines (values while it sounds), then
-    // the voice's depths; the voices four at a time. Idle slots only keep their slow sines
-    // running. Each object advances in the same order as sample by sample.
+    // Per slot: envelopes until the slot falls idle; then the slow sines (values while the slot
+    // sounds; two slots at a time, idle slots all together); then the voices' depths and the
+    // voices four at a time. Each object advances exactly as sample by sample.
     int sounding = 0;
-    int lane = 0;
-    float sines12[kRunFrames], sines045[kRunFrames];
-    SlowSine* idleSines[2 * kNumVoiceSlots];
+    SlowSine* idleSines[2 * kNumVoiceSlots] = {};
     int idle = 0;
     for (int k = 0; k < block.polyphony; ++k)
     {
         const auto slot = static_cast<size_t>(k);
         ADSR& amp = ampEnvelope[slot];
-        float* level = m_runLevel[slot].data();
         int n = 0;
         if (amp.getState() != ADSR::kIdle)
         {
             ADSR& breath = breathEnvelope[slot];
+            float* level = m_runLevel[slot].data();
             float* breathLevel = m_runBreath[slot].data();
             for (; n < frames && amp.getState() != ADSR::kIdle; ++n)
             {
@@ -436,22 +434,54 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
             }
         }
         m_runFrames[slot] = n;
-
-        SlowSine& sine12 = slowSine12[slot];
-        SlowSine& sine045 = slowSine045[slot];
-        if (n == 0)
+        if (n > 0)
+            m_runSlots[static_cast<size_t>(sounding++)] = k;
+        else
         {
-            idleSines[idle++] = &sine12; // advanced together below
-            idleSines[idle++] = &sine045;
-            continue;
+            idleSines[idle++] = &slowSine12[slot];
+            idleSines[idle++] = &slowSine045[slot];
         }
-        SlowSine::advanceAndValues(sine12, sines12, sine045, sines045, n);
-        for (int i = n; i < frames; ++i)
+    }
+    SlowSine::advanceMany(idleSines, idle, frames);
+    for (int s = 0; s < sounding;)
+    {
+        const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
+        const int n = m_runFrames[slot];
+        const auto next = s + 1 < sounding ? static_cast<size_t>(m_runSlots[static_cast<size_t>(s) + 1]) : slot;
+        if (next != slot && m_runFrames[next] == n)
         {
-            sine12.advance();
-            sine045.advance();
+            SlowSine* sines[4] = {&slowSine12[slot], &slowSine045[slot], &slowSine12[next], &slowSine045[next]};
+            float* values[4] = {m_runSine12[slot].data(), m_runSine045[slot].data(), m_runSine12[next].data(),
+                                m_runSine045[next].data()};
+            SlowSine::advanceAndValues<4>(sines, values, n);
+            s += 2;
         }
+        else
+        {
+            SlowSine* sines[2] = {&slowSine12[slot], &slowSine045[slot]};
+            float* values[2] = {m_runSine12[slot].data(), m_runSine045[slot].data()};
+            SlowSine::advanceAndValues<2>(sines, values, n);
+            s += 1;
+        }
+    }
+    for (int s = 0; s < sounding; ++s)
+    {
+        const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
+        for (int i = m_runFrames[slot]; i < frames; ++i) // the slot fell idle within the run
+        {
+            slowSine12[slot].advance();
+            slowSine045[slot].advance();
+        }
+    }
 
+    int lane = 0;
+    for (int s = 0; s < sounding; ++s)
+    {
+        const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
+        const int n = m_runFrames[slot];
+        float* level = m_runLevel[slot].data();
+        const float* sines12 = m_runSine12[slot].data();
+        const float* sines045 = m_runSine045[slot].data();
         Tavo& voice = voices[slot];
         voice.setPitch(pitch);
         m_quad.setLane(lane, &voice, m_runVoice[slot].data());
@@ -475,7 +505,6 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
             m_quad.setDepths(lane, i, a, b, (modulation1 - modulation1 * (0.5f * sines045[i] + 0.5f) * 0.5f) * p,
                              (modulation2 - modulation2 * (0.5f * sines12[i] + 0.5f) * 0.25f) * p);
         }
-        m_runSlots[static_cast<size_t>(sounding++)] = k;
         if (++lane == TavoQuad::kLanes)
         {
             m_quad.render();
@@ -484,7 +513,6 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     }
     if (lane > 0)
         m_quad.render();
-    SlowSine::advanceMany(idleSines, idle, frames);
 
     // Values read at every use; no event falls due within the run.
     const bool hiBoost = value(kHiBoost) >= 0.5f;
@@ -492,25 +520,59 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     const bool gainChange = value(kGainChange) >= 0.5f;
     const float w = value(kReverbMix);
 
-    for (size_t i = 0; i < count; ++i)
+    // The voices' sum per sample, in slot order. A slot only stops within the run, so the
+    // samples with a sounding voice are the first soundingFrames.
+    int soundingFrames = 0;
+    for (int s = 0; s < sounding; ++s)
+        soundingFrames = std::max(soundingFrames, m_runFrames[static_cast<size_t>(m_runSlots[static_cast<size_t>(s)])]);
+    bool clickSilent = block.click == 0;
+    if (!clickSilent && m_clickSettled)
+        clickSilent = std::all_of(m_runClick.begin(), m_runClick.begin() + soundingFrames, [](float x) { return x == 0.0f; });
+    float* __restrict mix = m_runMix.data();
+    std::fill(mix, mix + count, 0.0f);
+    if (clickSilent)
     {
-        const float r = m_runBellows[i];
-        const float noise = m_runNoise[i];
-        float sum = 0.0f; // in registers: the click filter is the only call in the loop
-        sounded = false;
+        // Every click sample is exactly 0 (adding it changes no sum): a voice's whole run at once.
+        const float* __restrict noise = m_runNoise.data();
         for (int s = 0; s < sounding; ++s)
         {
             const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
-            if (static_cast<int>(i) >= m_runFrames[slot])
-                continue;
-            sounded = true;
-            const float v = m_runVoice[slot][i] * couplerGain;
-            const float signal = m_runBreath[slot][i] * noise + v;
-            voiceSignal = signal;
-            const float d = clickSample(block, m_runClick[i]);
-            sum += m_runLevel[slot][i] * signal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+            const float* __restrict voice = m_runVoice[slot].data();
+            const float* __restrict breathLevel = m_runBreath[slot].data();
+            const float* __restrict level = m_runLevel[slot].data();
+            const float keyGain = keyLevel[static_cast<size_t>(voiceNote[slot] & 127)];
+            const auto n = static_cast<size_t>(m_runFrames[slot]);
+            for (size_t i = 0; i < n; ++i)
+                mix[i] += level[i] * (breathLevel[i] * noise[i] + voice[i] * couplerGain) * keyGain;
+            if (m_runFrames[slot] == soundingFrames)
+                voiceSignal = breathLevel[n - 1] * noise[n - 1] + voice[n - 1] * couplerGain;
         }
-        frameOut[0] = sum;
+    }
+    else
+    {
+        // The click filter advances once per sounding voice, sample by sample.
+        for (size_t i = 0; i < count; ++i)
+        {
+            float sum = 0.0f;
+            for (int s = 0; s < sounding; ++s)
+            {
+                const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
+                if (static_cast<int>(i) >= m_runFrames[slot])
+                    continue;
+                const float signal = m_runBreath[slot][i] * m_runNoise[i] + m_runVoice[slot][i] * couplerGain;
+                voiceSignal = signal;
+                const float d = clickSample(block, m_runClick[i]);
+                sum += m_runLevel[slot][i] * signal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+            }
+            mix[i] = sum;
+        }
+    }
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float r = m_runBellows[i];
+        sounded = static_cast<int>(i) < soundingFrames;
+        frameOut[0] = mix[i];
         frameOut[1] = 0.0f;
 
         if (sounded)

@@ -155,40 +155,55 @@ public:
             return static_cast<float>(m_sin);
         }
 
-        /** `frames` times advance, then value, for two sines side by side (values into outA[i]
-         *  and outB[i]); the rotations run with the phasors in registers until a counter wraps. */
-        static void advanceAndValues(SlowSine& a, float* outA, SlowSine& b, float* outB, int frames)
+        /** `frames` times advance, then value, for N sines side by side (values into outs[k][i]);
+         *  the rotations run with the phasors in registers until a counter wraps. */
+        template <int N>
+        static void advanceAndValues(SlowSine* const* sines, float* const* outs, int frames)
         {
             int i = 0;
             while (i < frames)
             {
-                if (a.m_tracking && a.m_steps == 0 && b.m_tracking && b.m_steps == 0)
+                bool rotating = true;
+                for (int k = 0; k < N; ++k)
+                    rotating = rotating && sines[k]->m_tracking && sines[k]->m_steps == 0;
+                if (rotating)
                 {
-                    double sinA = a.m_sin, cosA = a.m_cos, sinB = b.m_sin, cosB = b.m_cos;
-                    float atA = a.counter, atB = b.counter;
-                    // The advance that wraps a counter goes the long way below.
-                    for (; i < frames && !(atA > a.wrap) && !(atB > b.wrap); ++i)
+                    double sin[N], cos[N];
+                    float at[N];
+                    for (int k = 0; k < N; ++k)
                     {
-                        atA += 1.0f;
-                        atB += 1.0f;
-                        a.rotate(sinA, cosA);
-                        b.rotate(sinB, cosB);
-                        outA[i] = static_cast<float>(sinA);
-                        outB[i] = static_cast<float>(sinB);
+                        sin[k] = sines[k]->m_sin;
+                        cos[k] = sines[k]->m_cos;
+                        at[k] = sines[k]->counter;
                     }
-                    a.counter = atA;
-                    b.counter = atB;
-                    a.m_sin = sinA;
-                    a.m_cos = cosA;
-                    b.m_sin = sinB;
-                    b.m_cos = cosB;
+                    for (; i < frames; ++i)
+                    {
+                        bool wraps = false; // the advance that wraps a counter goes the long way below
+                        for (int k = 0; k < N; ++k)
+                            wraps = wraps || at[k] > sines[k]->wrap;
+                        if (wraps)
+                            break;
+                        for (int k = 0; k < N; ++k)
+                        {
+                            at[k] += 1.0f;
+                            sines[k]->rotate(sin[k], cos[k]);
+                            outs[k][i] = static_cast<float>(sin[k]);
+                        }
+                    }
+                    for (int k = 0; k < N; ++k)
+                    {
+                        sines[k]->m_sin = sin[k];
+                        sines[k]->m_cos = cos[k];
+                        sines[k]->counter = at[k];
+                    }
                     if (i == frames)
                         break;
                 }
-                a.advance();
-                b.advance();
-                outA[i] = a.value();
-                outB[i] = b.value();
+                for (int k = 0; k < N; ++k)
+                {
+                    sines[k]->advance();
+                    outs[k][i] = sines[k]->value();
+                }
                 ++i;
             }
         }
@@ -332,6 +347,9 @@ private:
     std::array<float, kRunFrames> m_runBellows{};    // bellows factor r
     std::array<float, kRunFrames> m_runNoise{};      // Breath x breath noise
     std::array<float, kRunFrames> m_runClick{};      // click table entry
+    std::array<float, kRunFrames> m_runMix{};        // sum of the voices
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runSine12{};  // slow sine values
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runSine045{};
     float m_attackSetting = 0.0f; // the attack setting the amplitude envelopes hold
     bool m_clickSettled = false; // the click filter holds exactly 0 (its output for an input of 0 is 0)
 
