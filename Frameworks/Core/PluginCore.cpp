@@ -137,11 +137,6 @@ void PluginCore::paramValueChanged(unsigned long id, float value)
     notifyParameterChange(static_cast<unsigned int>(id), value, kSourceEditorParameter);
 }
 
-void PluginCore::requestPresetsFileConversion(const std::string&, Platform::Logger&)
-{
-    // The conversion of old banks and programs is not part of this build yet.
-}
-
 void PluginCore::requestForFormattedParameterString(int id, char* text, unsigned long size)
 {
     if (!text || size == 0)

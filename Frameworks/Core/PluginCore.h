@@ -77,6 +77,8 @@ public:
     void programChanged() override;
     void paramValueSetChanged() override;
     void paramValueChanged(unsigned long id, float value) override;
+    /** Converts an old bank (".fxb", ".bnk") or program (".fxp") file into user presets, reporting
+        every step into log. Editor's thread; takes the library lock per program. */
     void requestPresetsFileConversion(const std::string& path, Platform::Logger& log) override;
     void requestForFormattedParameterString(int id, char* text, unsigned long size) override;
 
@@ -84,6 +86,12 @@ public:
     virtual EditorCore* createEditor(Vst2Plugin* plugin) = 0;
     virtual void defineParameterIdMappings() {}
     virtual void remapPresetParameters(Program*) {}
+
+    // --- previous generation ---
+    /** Converts count bytes of consecutive old program records: each becomes a program listed in
+        the library (not selected), saved as a new user preset file when saveAsUser is set. A
+        program whose name is already a user preset is skipped. Reports into log. */
+    void convertPresets(const char* bytes, unsigned long count, bool saveAsUser, Platform::Logger& log);
 
     // --- host face ---
     /** Non-finite values are refused, others clamped to 0..1. Any thread. */

@@ -10,6 +10,7 @@
 #include "YamlSchema.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -422,7 +423,7 @@ unsigned long ProgramFactory::oldStyleRecordSize(const ParameterIdMap& map)
 }
 
 unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsigned long length,
-                                                       const ParameterIdMap& map)
+                                                       const ParameterIdMap& map, std::vector<unsigned long>* refusedIds)
 {
     const unsigned long size = oldStyleRecordSize(map);
     if (!m_currentProgram || !record || length < size)
@@ -433,11 +434,17 @@ unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsig
         const unsigned long id = map.getNewIdForOldParameter(oldId);
         if (id == ParameterIdMap::kDropped || id >= m_currentProgram->getNumValues())
             continue;
+        // The old files were written on little-endian machines, whatever this one is.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(record + 24 + 4 * oldId);
+        const uint32_t bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                              uint32_t(bytes[3]) << 24;
         float raw;
-        std::memcpy(&raw, record + 24 + 4 * oldId, sizeof raw);
+        std::memcpy(&raw, &bits, sizeof raw);
         float value;
         if (sanitizePresetValue(raw, value))
             m_currentProgram->setInitialParameterValue(id, value);
+        else if (refusedIds)
+            refusedIds->push_back(id);
         else
             Platform::LogLine(m_log) << "Old program " << m_currentProgram->getName() << ": value of "
                                      << m_parameters.getFullName(id) << " is not a finite number; the default is kept";

@@ -20,6 +20,7 @@
  */
 #include <map>
 #include <string>
+#include <vector>
 
 class Parameters;
 class ParameterIdMap;
@@ -83,10 +84,13 @@ class ProgramFactory
 
     // --- previous generation ---
     /** Fills the program being built from one old program record: a 24-byte name (up to the first
-        zero byte; Windows-1252) then one 32-bit float per old parameter id, mapped through the id
-        map. Returns the bytes used (24 + 4 * map size), or 0 (nothing changed) when length is
-        shorter or no program is being built. */
-    unsigned long loadOldStyleProgramChunk(const char* record, unsigned long length, const ParameterIdMap& map);
+        zero byte; Windows-1252) then one little-endian 32-bit float per old parameter id, mapped
+        through the id map. Values are clamped to 0..1; a value that is not a finite number keeps
+        the default and is logged, or, when refusedIds is given, its current id is appended there
+        instead (the caller reports it). Returns the bytes used (24 + 4 * map size), or 0 (nothing
+        changed) when length is shorter or no program is being built. */
+    unsigned long loadOldStyleProgramChunk(const char* record, unsigned long length, const ParameterIdMap& map,
+                                           std::vector<unsigned long>* refusedIds = nullptr);
 
     /** Length of an old program record for this id map. */
     static unsigned long oldStyleRecordSize(const ParameterIdMap& map);

@@ -1,6 +1,7 @@
 #include "TavoPlugin.h"
 
 #include "PluginProperties.h"
+#include "Program.h"
 #include "VstSynth.h"
 #include "myEditor.h"
 
@@ -48,4 +49,39 @@ void TavoPlugin::defineParameterIdMappings()
     m_parameterIdMap.define(29, 21); // VelocityAmp
     m_parameterIdMap.ignore(30);
     m_parameterIdMap.define(31, 22); // TuneComb
+}
+
+const float TavoPlugin::kRemappedCoupler[4] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
+const float TavoPlugin::kRemappedHarmonics[16] = {0.0f,         0.0f,         1.0f / 11.0f, 2.0f / 11.0f,
+                                                  3.0f / 11.0f, 4.0f / 11.0f, 5.0f / 11.0f, 6.0f / 11.0f,
+                                                  7.0f / 11.0f, 8.0f / 11.0f, 9.0f / 11.0f, 10.0f / 11.0f,
+                                                  1.0f,         0.0f,         0.0f,         0.0f};
+const unsigned long TavoPlugin::kHarmonicsIndexes[4] = {3, 4, 6, 7};
+
+namespace
+{
+constexpr unsigned long kRatioId = 11;
+constexpr unsigned long kCouplerId = 18;
+
+/** Entry int(scale * v + offset) of a table, v taken within 0..1 (NaN as 0) so the index stays
+    inside the table whatever the old file held. */
+template <size_t N> float remapped(const float (&table)[N], float v, float scale, float offset)
+{
+    const float clamped = v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f;
+    const int index = static_cast<int>(scale * clamped + offset);
+    return table[index < 0 ? 0 : (static_cast<size_t>(index) >= N ? N - 1 : static_cast<size_t>(index))];
+}
+} // namespace
+
+void TavoPlugin::remapPresetParameters(Program* program)
+{
+    if (!program || program->getNumValues() <= kCouplerId)
+        return;
+    // A freshly read program: its saved and edited values are the same.
+    const auto value = [program](unsigned long id) { return program->getCurrentParameterValue(id); };
+    program->setInitialParameterValue(kCouplerId, remapped(kRemappedCoupler, value(kCouplerId), 3.0f, 0.0f));
+    for (unsigned long id : kHarmonicsIndexes)
+        program->setInitialParameterValue(id, remapped(kRemappedHarmonics, value(id), 11.0f, 1.0f));
+    const float ratio = value(kRatioId);
+    program->setInitialParameterValue(kRatioId, ratio == 1.0f ? 1.0f : (ratio > 0.5f ? 0.5f : 0.0f));
 }
