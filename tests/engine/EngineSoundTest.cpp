@@ -450,3 +450,44 @@ TEST(EngineDeterminism, TheBlockSizeDoesNotChangeTheOutput)
         EXPECT_EQ(out.right, reference.right) << block;
     }
 }
+
+// The key click is added once per sounding voice, scaled by the distance of Keys from its middle;
+// the rest of the sound does not depend on Keys. With the chain linear (no HiBoost, no reverb,
+// no bellows), the output minus the output at Keys 0.5 is the click alone: twice as loud at twice
+// the distance, present while the click table plays and silent once it has run out.
+TEST(EngineKeyClick, ScalesWithTheDistanceOfKeysFromItsMiddle)
+{
+    const auto play = [](float keys, int voices) {
+        EngineHarness engine(5);
+        engine.pureTone();
+        engine.set({{S::kKeys, keys}, {S::kHiBoost, 0.0f}, {S::kReverbMix, 0.0f}, {S::kGainChange, 0.0f}});
+        for (int v = 0; v < voices; ++v)
+            engine.noteOn(1, 57 + 4 * v);
+        for (int v = 0; v < voices; ++v)
+            engine.noteOff(9001, 57 + 4 * v); // the recorded click plays at the release
+        return engine.render(20000, 64).left;
+    };
+    for (int voices : {1, 3})
+    {
+        SCOPED_TRACE(voices);
+        const std::vector<float> middle = play(0.5f, voices);
+        for (float near : {0.7f, 0.3f}) // synthesized click above the middle, recorded below
+        {
+            SCOPED_TRACE(near);
+            const float far = near > 0.5f ? 0.9f : 0.1f;
+            const std::vector<float> a = play(near, voices), b = play(far, voices);
+            std::vector<float> clickFar(a.size()), mismatch(a.size());
+            for (size_t i = 0; i < a.size(); ++i)
+            {
+                clickFar[i] = b[i] - middle[i];
+                mismatch[i] = clickFar[i] - 2.0f * (a[i] - middle[i]);
+            }
+            // The recorded click starts with the first sample too (its index starts at 0).
+            const size_t start = near > 0.5f ? 0 : 9000;
+            const float loudest = peak(clickFar, start, start + 3000);
+            EXPECT_GT(loudest, 1e-3f);
+            EXPECT_LT(peak(mismatch), 1e-2f * loudest); // float rounding of the shared tone only
+            EXPECT_LT(peak(clickFar, 18000, 20000), 1e-3f * loudest);
+        }
+    }
+}
