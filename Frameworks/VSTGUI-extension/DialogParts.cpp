@@ -14,6 +14,20 @@ CViewContainer* makeBox(const CRect& rect)
     return box;
 }
 
+Rows::Rows(const CRect& box, int count)
+    : m_rowHeight(box.getHeight() / count), m_marginY(0.01 * box.getHeight())
+{
+    const CCoord mx = 0.05 * box.getWidth();
+    m_title =
+        CRect(box.left + mx, box.top + m_marginY, box.right - mx, box.top + m_marginY + 0.5 * m_rowHeight);
+}
+
+CRect Rows::operator()(int index) const
+{
+    CRect rect(m_title);
+    return index == 0 ? rect : rect.offset(0, index * m_rowHeight + m_marginY);
+}
+
 CTextEdit* makeTextField(const CRect& rect, IControlListener* listener)
 {
     auto* field = new CTextEdit(rect, listener, -1, "", nullptr, CParamDisplay::kNoFrame);

@@ -34,6 +34,17 @@ CRect drawVeilAndBox(CDrawContext* context, const CRect& view, double insetX, do
     return inner;
 }
 
+CRect drawTitledBox(CDrawContext* context, const CRect& view, CCoord fontSize, double insetX,
+                    const char* title)
+{
+    const CPoint u = unit(view);
+    context->setFont(kNormalFontVeryBig, fontSize);
+    const CRect inner = drawVeilAndBox(context, view, insetX, 3.9);
+    const CRect line(inner.left, inner.top + u.y, inner.right, inner.top + 2 * u.y);
+    context->drawString(bracketed(title).c_str(), line, kCenterText, true);
+    return inner;
+}
+
 void drawButton(CDrawContext* context, const CRect& rect, const char* title)
 {
     context->setFillColor(MyColours::red);

@@ -21,6 +21,11 @@ VSTGUI::CRect box(const VSTGUI::CRect& view, double insetX, double insetY);
 VSTGUI::CRect drawVeilAndBox(VSTGUI::CDrawContext* context, const VSTGUI::CRect& view, double insetX,
                              double insetY);
 
+/** drawVeilAndBox with the box inset 3.9 units top and bottom, in the given size of the very big
+    standard font, then "[   " + title + "   ]" centred in the box's second unit row. */
+VSTGUI::CRect drawTitledBox(VSTGUI::CDrawContext* context, const VSTGUI::CRect& view, VSTGUI::CCoord fontSize,
+                            double insetX, const char* title);
+
 /** A button box filled red and framed in the current frame colour, the title centred in it. */
 void drawButton(VSTGUI::CDrawContext* context, const VSTGUI::CRect& rect, const char* title);
 

@@ -20,18 +20,8 @@ MultiActionDialog::MultiActionDialog(const CRect& size, const char* firstAction,
     addView(DialogParts::makeBox(box));
 
     // Rows: title, text field, each titled action, Cancel last.
-    const int rows = 3 + (firstAction ? 1 : 0) + (secondAction ? 1 : 0);
-    const CCoord r = h / rows;
-    const CCoord mx = 0.05 * w;
-    const CCoord my = 0.01 * h;
-    const CRect titleRect(box.left + mx, box.top + my, box.left + w - mx, box.top + my + 0.5 * r);
-    auto row = [&](int index)
-    {
-        CRect rect(titleRect);
-        return rect.offset(0, index * r + my);
-    };
-
-    m_titleLabel = new CSimpleLabel(titleRect, false, kCenterText);
+    const DialogParts::Rows row(box, 3 + (firstAction ? 1 : 0) + (secondAction ? 1 : 0));
+    m_titleLabel = new CSimpleLabel(row(0), false, kCenterText);
     addView(m_titleLabel);
     m_textEdit = DialogParts::makeTextField(row(1), this);
     addView(m_textEdit);

@@ -3,14 +3,11 @@
 // dialog ended with an action (to perform it); a cancelled dialog only hides. UI thread.
 #pragma once
 
+#include "DialogButtonBase.h"
 #include "DialogResultHandler.h"
 #include "MultiActionDialog.h"
 
-#include "vstgui/vstgui.h"
-
-class CSimpleLabel;
-
-class MultiActionDialogButton : public VSTGUI::CSplashScreen, public DialogResultHandler
+class MultiActionDialogButton : public DialogButtonBase, public DialogResultHandler
 {
   public:
     /** Takes over the caller's reference to dialog and becomes its result handler. The face is
@@ -23,31 +20,17 @@ class MultiActionDialogButton : public VSTGUI::CSplashScreen, public DialogResul
     void setText(const char* title, const char* text);
     const char* getText() const;
     MultiActionDialog* getDialog() const { return m_dialog; }
-    CSimpleLabel* getFace() const { return m_face.get(); }
-    /** The face's font (CSimpleLabel::setDisplayFont). */
-    void setDisplayFont(VSTGUI::CFontDesc* font, const char* name);
 
     // --- DialogResultHandler ---
     /** Hides the dialog. */
-    void cancelPressed() override;
+    void cancelPressed() override { hideDialog(false); }
     /** Hides the dialog, then tells the listener (value 0). */
-    void actionPressed() override;
+    void actionPressed() override { hideDialog(true); }
 
-    // --- CView ---
-    /** The button and its face take the size. */
-    void setViewSize(const VSTGUI::CRect& rect, bool invalidate = true) override;
-    /** The dialog is shown over this area and takes its size. */
-    void setDisplayArea(const VSTGUI::CRect& rect) override;
-    void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseEntered(VSTGUI::CPoint& where,
-                                             const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where,
-                                            const VSTGUI::CButtonState& buttons) override;
     bool isTypeOf(VSTGUI::IdStringPtr name) const override;
     /** A copy sharing the face and the dialog. */
     VSTGUI::CView* newCopy() const override { return new MultiActionDialogButton(*this); }
 
   private:
     MultiActionDialog* m_dialog;
-    VSTGUI::SharedPointer<CSimpleLabel> m_face;
 };

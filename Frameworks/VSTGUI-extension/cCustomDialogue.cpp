@@ -23,11 +23,7 @@ void cCustomDialogue::draw(CDrawContext* context)
 {
     const CRect view = getViewSize();
     const CPoint u = ModalLook::unit(view);
-    context->setFont(kNormalFontVeryBig, 14);
-    const CRect box = ModalLook::drawVeilAndBox(context, view, 2.3, 3.9);
-
-    const CRect titleRect(box.left, box.top + u.y, box.right, box.top + 2 * u.y);
-    context->drawString(ModalLook::bracketed(m_title).c_str(), titleRect, kCenterText, true);
+    const CRect box = ModalLook::drawTitledBox(context, view, 14, 2.3, m_title);
 
     for (size_t i = 0; i < m_lines.size(); ++i)
     {

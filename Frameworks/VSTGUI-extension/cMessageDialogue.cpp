@@ -22,11 +22,7 @@ void cMessageDialogue::draw(CDrawContext* context)
 {
     const CRect view = getViewSize();
     const CPoint u = ModalLook::unit(view);
-    context->setFont(kNormalFontVeryBig, 16);
-    const CRect box = ModalLook::drawVeilAndBox(context, view, 2.3, 3.9);
-
-    const CRect line(box.left, box.top + u.y, box.right, box.top + 2 * u.y);
-    context->drawString(ModalLook::bracketed(m_text).c_str(), line, kCenterText, true);
+    const CRect box = ModalLook::drawTitledBox(context, view, 16, 2.3, m_text);
 
     if (m_answerMessage)
     {

@@ -104,7 +104,7 @@ class FrameTest : public ::testing::Test
     }
 
     CCoord frameWidth{800};
-    CCoord frameHeight{200};
+    CCoord frameHeight{300};
     CColor background{0, 0, 96, 255};
     ManualClock clock{10000};
     RecordingListener listener;

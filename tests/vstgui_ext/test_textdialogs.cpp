@@ -3,9 +3,11 @@
 #include "DialogTest.h"
 
 #include "CSimpleLabel.h"
+#include "GetTextDialog.h"
 #include "MultiActionDialog.h"
 #include "MultiActionDialogButton.h"
 #include "SaveDialog.h"
+#include "TextDialogButton.h"
 #include "cMessageDialogue.h"
 
 #include "Parameters.h"
@@ -158,6 +160,45 @@ TEST_F(TextDialog, ButtonDoesNotShowOverAnotherModalView)
     EXPECT_NE(frame->getModalView(), dialog);
     EXPECT_TRUE(listener.values.empty());
     EXPECT_EQ(button->getValue(), 0.f);
+}
+
+TEST_F(TextDialog, SingleActionDialogTellsOnlyAnEditedText)
+{
+    auto* dialog = new GetTextDialog(CRect(0, 0, kWidth, kHeight), "Rename");
+    auto* button = new TextDialogButton(kButtonRect, &listener, 8, "rename", dialog);
+    frame->addView(button);
+    EXPECT_TRUE(button->isTypeOf("TextDialogButton"));
+    struct Case
+    {
+        const char* what;
+        const char* typed; // null: leave the text as it is
+        bool cancel;
+        bool told;
+    };
+    const Case cases[] = {{"edited", "Oboe", false, true},
+                          {"unchanged", nullptr, false, false},
+                          {"typed back to the same", "Bass", false, false},
+                          {"cancelled", "Flute", true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        listener.values.clear();
+        click(kButtonRect);
+        ASSERT_EQ(frame->getModalView(), dialog);
+        button->setText("Rename preset:", "Bass");
+        if (c.typed)
+        {
+            click(dialog->getTextEdit()->getViewSize());
+            type(c.typed);
+        }
+        click((c.cancel ? dialog->getCancelButton() : dialog->getActionButton())->getViewSize());
+        EXPECT_EQ(frame->getModalView(), nullptr);
+        EXPECT_EQ(listener.values, c.told ? (std::vector<float>{1.f, 0.f}) : std::vector<float>{1.f});
+        if (c.told)
+        {
+            EXPECT_STREQ(button->getText(), c.typed);
+        }
+    }
 }
 
 // --- save dialog over a preset library ---
