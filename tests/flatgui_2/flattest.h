@@ -95,6 +95,15 @@ class FrameTest : public ::testing::Test
             << x << ", " << y;
         return c;
     }
+    /** Pixels of the last render in `area` within `tolerance` of `colour`. */
+    int countColour(const CRect& area, const CColor& colour, int tolerance = 3)
+    {
+        int n = 0;
+        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
+            for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
+                n += sameColour(pixel(x, y), colour, tolerance) ? 1 : 0;
+        return n;
+    }
     /** Writes the frame to <test output dir>/<name>.png for a look by eye. */
     void snapshot(const std::string& name)
     {

@@ -16,15 +16,6 @@ namespace
 class GraphTest : public FrameTest
 {
   protected:
-    /** Pixels in `area` within `tolerance` of `colour`. */
-    int countColour(const CRect& area, const CColor& colour, int tolerance = 3)
-    {
-        int n = 0;
-        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
-            for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
-                n += sameColour(pixel(x, y), colour, tolerance) ? 1 : 0;
-        return n;
-    }
     /** The right-most column of `area` holding a pixel that differs from `colour`; -1 for none. */
     int lastColumnNot(const CRect& area, const CColor& colour)
     {

@@ -26,15 +26,6 @@ class SliderFlatTest : public FrameTest
         slider->setDirty(false);
         return slider;
     }
-    /** Pixels of the slider's box within `tolerance` of `colour`. */
-    int countColour(const CRect& area, const CColor& colour, int tolerance = 3)
-    {
-        int n = 0;
-        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
-            for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
-                n += sameColour(pixel(x, y), colour, tolerance) ? 1 : 0;
-        return n;
-    }
 
     ScaledFontFactory fonts{"Tahoma_Small", kNormalFace};
     ConfigSlider config;
