@@ -1,7 +1,5 @@
 #include "CKickPreviousNext.h"
 
-#include "FlatKick.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -14,10 +12,9 @@ constexpr double kDesignFrameWidth = 840.;
 
 CKickPreviousNext::CKickPreviousNext(const CRect& size, IControlListener* listener, long tag)
     : CControl(size, listener, static_cast<int32_t>(tag), nullptr),
-      m_lastSize(size), m_colours{CColor(122, 122, 122, 255), CColor(29, 29, 32, 255),
-                                  CColor(32, 32, 32, 255), CColor(215, 215, 228, 255)}
+      m_halves(size), m_colours{CColor(122, 122, 122, 255), CColor(29, 29, 32, 255), CColor(32, 32, 32, 255),
+                                CColor(215, 215, 228, 255)}
 {
-    FlatKick::splitHalves(size, m_leftHalf, m_rightHalf);
     setDirty(true);
 }
 
@@ -29,23 +26,15 @@ void CKickPreviousNext::ColoursAndConfig(const ConfigKick& colours)
     setDirty(true);
 }
 
-void CKickPreviousNext::applyGeometry()
-{
-    if (getViewSize() == m_lastSize)
-        return;
-    FlatKick::splitHalves(getViewSize(), m_leftHalf, m_rightHalf);
-    m_lastSize = getViewSize();
-}
-
 CMouseEventResult CKickPreviousNext::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
-    applyGeometry(); // a zoom may not have been drawn yet
+    m_halves.follow(getViewSize()); // a zoom may not have been drawn yet
     beginEdit();
-    if (m_leftHalf.pointInside(where))
+    if (m_halves.left.pointInside(where))
         value -= m_step;
-    else if (m_rightHalf.pointInside(where))
+    else if (m_halves.right.pointInside(where))
         value += m_step;
     bounceValue();
     valueChanged();
@@ -56,13 +45,13 @@ CMouseEventResult CKickPreviousNext::onMouseDown(CPoint& where, const CButtonSta
 
 CMouseEventResult CKickPreviousNext::onMouseMoved(CPoint& where, const CButtonState&)
 {
-    applyGeometry();
-    if (m_leftHalf.pointInside(where))
+    m_halves.follow(getViewSize());
+    if (m_halves.left.pointInside(where))
     {
         m_hoverLeft = true;
         m_hoverRight = false;
     }
-    else if (m_rightHalf.pointInside(where))
+    else if (m_halves.right.pointInside(where))
     {
         m_hoverLeft = false;
         m_hoverRight = true;
@@ -82,16 +71,16 @@ CMouseEventResult CKickPreviousNext::onMouseExited(CPoint&, const CButtonState&)
 
 void CKickPreviousNext::draw(CDrawContext* context)
 {
-    applyGeometry();
+    m_halves.follow(getViewSize());
     context->setDrawMode(kAntiAliasing);
     context->setFrameColor(m_colours.m_arrowColour);
     context->setFillColor(m_hoverLeft ? m_colours.m_hoverColour : m_colours.m_idleColour);
-    context->drawRect(m_leftHalf, kDrawFilled);
+    context->drawRect(m_halves.left, kDrawFilled);
     context->setFillColor(m_hoverRight ? m_colours.m_hoverColour : m_colours.m_idleColour);
-    context->drawRect(m_rightHalf, kDrawFilled);
+    context->drawRect(m_halves.right, kDrawFilled);
     context->setLineWidth(std::max(1., 0.1 * getViewSize().getHeight()));
-    drawPoints(context, m_leftHalf, true);
-    drawPoints(context, m_rightHalf, false);
+    drawPoints(context, m_halves.left, true);
+    drawPoints(context, m_halves.right, false);
     setDirty(false);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ControlConfig.h"
+#include "FlatKick.h"
 
 #include "vstgui/vstgui.h"
 
@@ -30,15 +31,11 @@ class CKickPreviousNext : public VSTGUI::CControl
     VSTGUI::CView* newCopy() const override { return new CKickPreviousNext(*this); }
 
   private:
-    /** Recomputes the halves when the view size changed. */
-    void applyGeometry();
     /** Three chevrons pointing out of `half`: to the left (`pointLeft`) or to the right. */
     void drawPoints(VSTGUI::CDrawContext* context, const VSTGUI::CRect& half, bool pointLeft) const;
 
-    VSTGUI::CRect m_leftHalf;  // previous
-    VSTGUI::CRect m_rightHalf; // next
+    FlatKick::Halves m_halves; // previous (left) and next (right)
     float m_step{1.f};
-    VSTGUI::CRect m_lastSize;
     ConfigKick m_colours;
     bool m_hoverLeft{false};
     bool m_hoverRight{false};

@@ -1,7 +1,5 @@
 #include "CKickTwiceZoom.h"
 
-#include "FlatKick.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -13,10 +11,9 @@ constexpr uint8_t kFaintAlpha = 53; // the digit one beside each sign
 }
 
 CKickTwiceZoom::CKickTwiceZoom(const CRect& size, IControlListener* listener, long tag)
-    : CControl(size, listener, static_cast<int32_t>(tag), nullptr), m_lastSize(size),
+    : CControl(size, listener, static_cast<int32_t>(tag), nullptr), m_halves(size),
       m_font(makeOwned<CFontDesc>("Arial"))
 {
-    FlatKick::splitHalves(size, m_leftHalf, m_rightHalf);
 }
 
 CKickTwiceZoom::~CKickTwiceZoom() = default;
@@ -39,22 +36,14 @@ void CKickTwiceZoom::setDisplayFont(CFontDesc* font)
     setDirty(true);
 }
 
-void CKickTwiceZoom::applyGeometry()
-{
-    if (getViewSize() == m_lastSize)
-        return;
-    FlatKick::splitHalves(getViewSize(), m_leftHalf, m_rightHalf);
-    m_lastSize = getViewSize();
-}
-
 CMouseEventResult CKickTwiceZoom::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
-    applyGeometry(); // a zoom may not have been drawn yet
-    if (m_leftHalf.pointInside(where))
+    m_halves.follow(getViewSize()); // a zoom may not have been drawn yet
+    if (m_halves.left.pointInside(where))
         m_leftPressed = true;
-    else if (m_rightHalf.pointInside(where))
+    else if (m_halves.right.pointInside(where))
         m_rightPressed = true;
     else
         return kMouseEventNotHandled;
@@ -66,8 +55,8 @@ CMouseEventResult CKickTwiceZoom::onMouseDown(CPoint& where, const CButtonState&
 CMouseEventResult CKickTwiceZoom::onMouseMoved(CPoint& where, const CButtonState&)
 {
     // Leaving the pressed half gives the press up; coming back does not renew it.
-    for (auto [pressed, half] : {std::pair<bool*, const CRect*>{&m_leftPressed, &m_leftHalf},
-                                 std::pair<bool*, const CRect*>{&m_rightPressed, &m_rightHalf}})
+    for (auto [pressed, half] : {std::pair<bool*, const CRect*>{&m_leftPressed, &m_halves.left},
+                                 std::pair<bool*, const CRect*>{&m_rightPressed, &m_halves.right}})
     {
         if (*pressed && !half->pointInside(where))
         {
@@ -97,17 +86,17 @@ CMouseEventResult CKickTwiceZoom::onMouseUp(CPoint&, const CButtonState&)
 
 void CKickTwiceZoom::draw(CDrawContext* context)
 {
-    applyGeometry();
+    m_halves.follow(getViewSize());
     context->setDrawMode(kAntiAliasing);
     context->setLineWidth(1);
     context->setFrameColor(m_frameColour);
     context->setFillColor(m_leftPressed ? m_pressedColour : m_idleColour);
-    context->drawRect(m_leftHalf, kDrawFilledAndStroked);
+    context->drawRect(m_halves.left, kDrawFilledAndStroked);
     context->setFillColor(m_rightPressed ? m_pressedColour : m_idleColour);
-    context->drawRect(m_rightHalf, kDrawFilledAndStroked);
+    context->drawRect(m_halves.right, kDrawFilledAndStroked);
     context->setLineWidth(std::max(0.1 * getViewSize().getHeight(), 1.));
-    drawSigns(context, m_leftHalf, false);
-    drawSigns(context, m_rightHalf, true);
+    drawSigns(context, m_halves.left, false);
+    drawSigns(context, m_halves.right, true);
     setDirty(false);
 }
 

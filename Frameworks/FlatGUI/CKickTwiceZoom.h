@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ControlConfig.h"
+#include "FlatKick.h"
 
 #include "vstgui/vstgui.h"
 
@@ -32,16 +33,13 @@ class CKickTwiceZoom : public VSTGUI::CControl
     VSTGUI::CView* newCopy() const override { return new CKickTwiceZoom(*this); }
 
   private:
-    void applyGeometry();
     /** The minus, the faint one and, for the right half, the plus's upright. */
     void drawSigns(VSTGUI::CDrawContext* context, const VSTGUI::CRect& half, bool plus) const;
 
-    VSTGUI::CRect m_leftHalf;
-    VSTGUI::CRect m_rightHalf;
+    FlatKick::Halves m_halves; // minus (left) and plus (right)
     bool m_leftPressed{false};
     bool m_rightPressed{false};
     float m_step{1.f};
-    VSTGUI::CRect m_lastSize;
     VSTGUI::CColor m_pressedColour{122, 122, 122, 255};
     VSTGUI::CColor m_idleColour{29, 29, 32, 255};
     VSTGUI::CColor m_frameColour{32, 32, 32, 255};
