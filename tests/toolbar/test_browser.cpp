@@ -124,6 +124,18 @@ TEST_F(PresetBrowser, AFailedPresetFileAddsADisabledNoteThatNextNeverReaches)
     EXPECT_EQ(currentName(), "Musette");
 }
 
+TEST_F(PresetBrowser, APresetNamedLikeASeparatorCanStillBeChosen)
+{
+    userPreset("dash.yaml", "'-'"); // quoted in the file
+    open();
+    choose(toolbar.getBankMenu(), 3);
+    ASSERT_EQ(titles(toolbar.getPresetMenu()), (Strings{"-", "Mine"}));
+    EXPECT_FALSE(toolbar.getPresetMenu()->getEntry(0)->isSeparator());
+    choose(toolbar.getPresetMenu(), 1);
+    choose(toolbar.getPresetMenu(), 0);
+    EXPECT_EQ(currentName(), "-");
+}
+
 TEST_F(PresetBrowser, CompareSwitchesBetweenTheStoredAndTheEditedValues)
 {
     open();

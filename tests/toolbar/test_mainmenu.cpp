@@ -122,6 +122,9 @@ TEST_F(MainMenu, AboutShowsTheCreditsWithTheHelpLink)
     EXPECT_EQ(box->getHelpPath(), Platform::getPathForAppResource("Tavo Help/Tavo_Help.html"));
     EXPECT_EQ(frame->getFocusView(), box);
     snapshot("toolbar_about");
+    MessAgeBox(frame.get(), "Second", nullptr, 0, nullptr); // refused while the box is shown
+    EXPECT_EQ(frame->getModalView(), box);
+    MessAgeBox(nullptr, "No frame", nullptr, 0, nullptr);
 
     click(400, 300); // any click outside the link closes it
     EXPECT_EQ(frame->getModalView(), nullptr);
