@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool
   libxtst-dev
   amsynth
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32 wine64
 )
 
 missing=()
@@ -30,5 +31,9 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# wine32 (the Windows tests' 32-bit wine) is an i386 package.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
 $SUDO apt-get update
 $SUDO apt-get install -y "${missing[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build (warnings as errors), then the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build for
-# the tests labelled "threads".
+# the tests labelled "threads", the fuzzer, and the Windows platform tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -30,4 +30,6 @@ cmake --build build/fuzz --target preset_fuzz
 rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
 find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/ \;
 (cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 ./fuzz/preset_fuzz -runs=20000 -max_len=4096 -seed=1 corpus)
+# The Windows platform services, cross-built with mingw-w64 and run under wine.
+bash scripts/test-windows.sh
 echo "All tests passed."

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <ctime>
 
+#include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
 #else
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
