@@ -1,5 +1,6 @@
 // tavo-host editor: the plug-in's editor opened in a window of the host's own, a click
-// replayed through the X server toggles the editor's switch, and the screenshot shows it.
+// replayed through the X server toggles the panel's CC switch of the volume knob, and the
+// screenshot shows it.
 #include "vstgui/cbitmap.h"
 #include "x11helpers.h"
 
@@ -51,16 +52,18 @@ class HostEditor : public X11Test
 TEST_F(HostEditor, ClickOnTheSwitchReachesTheHostAndTheScreen)
 {
     ASSERT_FALSE(host.empty());
+    // The default theme "wood red": panel background, switch off (the panel colour) and on.
+    const unsigned long panel = 0x2E1D15u, switchOn = 0xEC624Au;
     std::string printed;
     ASSERT_EQ(openEditor("editor-before", "", printed), 0) << printed;
     EXPECT_EQ(printed, "");
-    EXPECT_EQ(shotPixel("editor-before", 420, 300), 0x353535u); // the panel's background
-    EXPECT_EQ(shotPixel("editor-before", 45, 64), 0x7A7A7Au);   // the switch, off
+    EXPECT_EQ(shotPixel("editor-before", 420, 70), panel);
+    EXPECT_EQ(shotPixel("editor-before", 724, 170), panel); // CC2Volume, off
 
-    ASSERT_EQ(openEditor("editor-click", "move 100 78\nclick 100 78\nidle 2\n", printed), 0) << printed;
+    ASSERT_EQ(openEditor("editor-click", "move 728 174\nclick 728 174\nidle 2\n", printed), 0) << printed;
     EXPECT_EQ(printed, "begin edit 31\nautomate 31 1.000\nend edit 31\n");
-    EXPECT_EQ(shotPixel("editor-click", 45, 64), 0xC9C9C9u); // the switch, on
-    EXPECT_EQ(shotPixel("editor-click", 420, 300), 0x353535u);
+    EXPECT_EQ(shotPixel("editor-click", 724, 170), switchOn);
+    EXPECT_EQ(shotPixel("editor-click", 420, 70), panel);
 }
 
 TEST_F(HostEditor, WrongEventsFileIsRefusedBeforeLoading)

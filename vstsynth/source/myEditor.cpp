@@ -1,85 +1,412 @@
 #include "myEditor.h"
 
+#include "CKnobFlatVelmar.h"
+#include "CMultiSwitch.h"
+#include "CSimpleLabel.h"
+#include "CSimpleOnOff.h"
+#include "CSliderFlat.h"
+#include "CSliderNano.h"
+#include "CToolTip.h"
 #include "EditorToPluginCoreInterface.h"
+#include "Keyboard.h"
+#include "Platform.h"
+#include "PluginCore.h"
+#include "PresetManager.h"
+#include "Program.h"
+#include "ScaledFontFactory.h"
 #include "Vst2Plugin.h"
-#include "vstgui/ctextbutton.h"
+#include "VstSynthAboutBox.h"
+#include "ZRMBackgroundBitmap.h"
+#include "cCustomDialogue.h"
+
+#include <cstdio>
+#include <memory>
 
 using namespace VSTGUI;
 
+const char* const myEditor::kFontName = "Tahoma_Small";
+constexpr float myEditor::kZoomScales[];
+
+void getWidthAndHeight(float level, double& width, double& height, float& scaleX, float& scaleY)
+{
+    // The level is truncated; any level outside 0..5 (NaN included) gives level 1.
+    int index = 1;
+    if (level > -1.f && level < static_cast<float>(myEditor::kNumZoomLevels))
+        index = static_cast<int>(level);
+    const float scale = myEditor::kZoomScales[index];
+    width = myEditor::kDesignWidth * static_cast<double>(scale);
+    height = myEditor::kDesignHeight * static_cast<double>(scale);
+    scaleX = scale;
+    scaleY = scale;
+}
+
+namespace
+{
+/** The help-box rectangle on the design panel. */
+constexpr double kHelpLeft = 23, kHelpTop = 299, kHelpWidth = 146, kHelpHeight = 84;
+} // namespace
+
+// --- construction ---
+
 myEditor::myEditor(Vst2Plugin* effect, PresetManager& presetManager, EditorToPluginCoreInterface& core,
                    Platform::Logger& log, const char* pluginKey)
-    : EditorCore(effect), m_presetManager(presetManager), m_core(core), m_log(log), m_pluginKey(pluginKey)
+    : EditorCore(effect), m_fontFactory(nullptr), m_fontName(kFontName), m_preferences(pluginKey),
+      m_appearanceFactory(log), m_appearanceManager(m_appearanceFactory),
+      m_appearance(m_appearanceFactory, m_appearanceManager, m_preferences), m_presetManager(presetManager),
+      m_core(core), m_toolBar(presetManager, core, *this, m_appearanceManager, log)
 {
-    for (auto& value : m_values)
-        value.store(0.0f, std::memory_order_relaxed);
-    rect = ERect{0, 0, kHeight, kWidth};
+    m_switchColours.m_activeColour = CColor(201, 201, 201, 255);
+    m_switchColours.m_backgroundColour = CColor(122, 122, 122, 255);
+    m_switchColours.m_frameColour = CColor(122, 122, 122, 255);
+    m_switchColours.m_inactiveTextColour = CColor(32, 32, 32, 255);
+    m_switchColours.m_activeTextColour = CColor(254, 254, 254, 255);
+    for (auto& value : m_newValues)
+        value.store(0.f, std::memory_order_relaxed);
+    for (auto& flag : m_newValueFlags)
+        flag.store(false, std::memory_order_relaxed);
+    for (auto& mark : m_newKeyMarks)
+        mark.store(0, std::memory_order_relaxed);
+
+    rect = ERect{0, 0, static_cast<int16_t>(kDesignHeight), static_cast<int16_t>(kDesignWidth)};
+
+    const std::string fontPath = Platform::getPathForAppResource("Fonts/Tahoma_Small.ttf");
+    if (!m_fontRegistry.registerFont(fontPath.c_str(), m_fontName))
+        std::fprintf(stderr, "Failed to register font %s\n", m_fontName);
+    m_fontFactory = new ScaledFontFactory(m_fontName, kNormalFace);
 }
+
+myEditor::~myEditor()
+{
+    if (frame)
+        close(); // the views refer to the records and fonts below
+    delete m_fontFactory;
+}
+
+PluginCore* myEditor::pluginCore() const
+{
+    return dynamic_cast<PluginCore*>(&m_core);
+}
+
+// --- opening and closing ---
 
 bool myEditor::open(void* parentWindow)
 {
     if (frame)
-        return false;
-    frame = new CFrame(CRect(0, 0, kWidth, kHeight), this);
-    frame->setBackgroundColor(CColor(53, 53, 53, 255));
-    if (!frame->open(parentWindow))
+        return true; // already open
+    if (PluginCore* core = pluginCore())
+        m_toolBar.setLibraryLock([core] { return std::make_shared<PluginCore::LibraryLock>(*core); });
+
+    m_appearance.reload();
+    const float zoomLevel = m_preferences.loadSkinSizeIndex();
+    float zoomScaleX = 1.f, zoomScaleY = 1.f;
+    getWidthAndHeight(zoomLevel, m_width, m_height, zoomScaleX, zoomScaleY);
+    m_fontFactory->setVerticalScaleFactor(zoomScaleY);
+    rect = ERect{0, 0, static_cast<int16_t>(m_height), static_cast<int16_t>(m_width)};
+    m_scaleX = static_cast<float>(m_width) / static_cast<float>(kDesignWidth);
+    m_scaleY = static_cast<float>(m_height) / static_cast<float>(kDesignHeight);
+
+    CFrame* newFrame = new CFrame(CRect(0, 0, m_width, m_height), this);
+    if (!newFrame->open(parentWindow))
     {
-        frame->forget();
-        frame = nullptr;
+        newFrame->forget(); // no window could be made: nothing to show
         return false;
     }
-    m_switch = new CTextButton(CRect(kSwitchLeft, kSwitchTop, kSwitchRight, kSwitchBottom), this, kSwitchTag,
-                               "CC2Volume", CTextButton::kOnOffStyle);
-    m_switch->setValue(m_values[kSwitchTag].load(std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f);
-    m_switch->setBackColor(CColor(122, 122, 122, 255));
-    m_switch->setBackColorHighlighted(CColor(201, 201, 201, 255));
-    m_switch->setTextColor(CColor(254, 254, 254, 255));
-    m_switch->setTextColorHighlighted(CColor(32, 32, 32, 255));
-    frame->addView(m_switch);
-    return AEffGUIEditor::open(parentWindow);
+    frame = newFrame;
+
+    // What the core sent while closed is superseded by the current program (below).
+    m_anyNewValue.store(false);
+    for (auto& flag : m_newValueFlags)
+        flag.store(false);
+    m_newProgram.store(false);
+    m_anyNewKeyMark.store(false);
+    for (auto& mark : m_newKeyMarks)
+        mark.store(0);
+
+    textureFrame(frame);
+    createControls();
+    setKnobMode(kLinearMode);
+
+    const CRect help(kHelpLeft * m_scaleX, kHelpTop * m_scaleY, (kHelpLeft + kHelpWidth) * m_scaleX,
+                     (kHelpTop + kHelpHeight) * m_scaleY);
+    m_toolTip = new CToolTip(help, true, kLeftText);
+    frame->addView(m_toolTip);
+    m_toolTip->setDisplayFont(nullptr, m_fontName);
+    m_toolTip->addDependency(this);
+    m_toolTip->setExpanded(m_preferences.loadTooltipViewState());
+    m_toolTip->setDirty(true);
+
+    CRect editorRect(0, 0, m_width, m_height);
+    m_toolBar.CreateToolBarView(editorRect, frame, m_scaleX, m_scaleY, kZoomTag, m_fontFactory,
+                                ToolBar::kMenuAll);
+    static VstSynthAboutBox aboutBox; // one per process
+    m_toolBar.setInitialSelections(zoomLevel, static_cast<int>(m_appearanceManager.getCurrentIndex()),
+                                   &aboutBox);
+
+    AEffGUIEditor::open(parentWindow);
+
+    std::unique_ptr<PluginCore::LibraryLock> lock;
+    if (PluginCore* core = pluginCore())
+        lock = std::make_unique<PluginCore::LibraryLock>(*core);
+    if (const Program* program = m_presetManager.getCurrentProgram())
+        for (int id = 0; id < kNumParameters && static_cast<unsigned long>(id) < program->getNumValues();
+             ++id)
+            applyParameter(id, program->getParameterValue(static_cast<unsigned long>(id)));
+    return true;
 }
 
 void myEditor::close()
 {
-    m_switch = nullptr;
-    AEffGUIEditor::close();
+    m_keyboard = nullptr;
+    if (m_toolTip)
+        m_toolTip->removeDependency(this);
+    if (m_advancedViewSwitch)
+        m_advancedViewSwitch->removeDependency(this);
+    m_toolTip = nullptr;
+    m_advancedViewSwitch = nullptr;
+    m_toolBar.forgetViews();
+    m_controls.fill(nullptr);
+    AEffGUIEditor::close(); // forgets the host's window, then releases the frame and every view
 }
+
+bool myEditor::isOpen() const
+{
+    return frame != nullptr;
+}
+
+void myEditor::textureFrame(CFrame* target)
+{
+    if (!target)
+        return;
+    const CCoord w = target->getWidth();
+    const CCoord h = target->getHeight();
+    COffscreenContext* context = COffscreenContext::create(target, w, h, 1.);
+    if (!context)
+        return;
+    context->beginDraw();
+    auto* background = new ZRMBackgroundBitmap(w, h, m_appearance, m_fontName);
+    background->draw(context, CRect(0, 0, w, h), CPoint(0, 0), 1.f);
+    background->getAllrCtrls(m_controlRects.data());
+    m_themeMenuRect = background->getThemeMenuRect();
+    m_toolbarFillerRect = background->getToolbarFillerRect();
+    context->endDraw();
+    target->setBackground(context->getBitmap());
+    context->forget();
+    background->forget();
+    m_toolBar.setToolbarRects(m_themeMenuRect, m_toolbarFillerRect);
+}
+
+// --- idle ---
 
 void myEditor::idle()
 {
-    if (m_switch)
-    {
-        const float shown = m_values[kSwitchTag].load(std::memory_order_relaxed) >= 0.5f ? 1.0f : 0.0f;
-        if (shown != m_switch->getValue() && !m_switch->isEditing())
-            m_switch->setValue(shown); // redrawn by the frame's idle below
-    }
+    applyPendingNews();
     AEffGUIEditor::idle();
+    showPendingMessage();
+
+    const uint32_t ticks = getTicks();
+    if (static_cast<uint32_t>(ticks - m_lastHoverTicks) < kHoverInterval)
+        return;
+    m_lastHoverTicks = ticks;
+    if (!frame)
+        return;
+    Mouse_Hover(frame);
 }
 
-void myEditor::valueChanged(CControl* control)
+void myEditor::displayStaticMessage(const char* text)
 {
-    const int tag = control->getTag();
-    if (tag < 0 || tag >= kMaxParameters)
-        return;
-    m_values[static_cast<size_t>(tag)].store(control->getValue(), std::memory_order_relaxed);
-    m_core.paramValueChanged(static_cast<unsigned long>(tag), control->getValue());
+    m_pendingMessage.store(text);
 }
+
+void myEditor::showPendingMessage()
+{
+    const char* message = m_pendingMessage.exchange(nullptr);
+    if (!message || !frame)
+        return; // without a frame the message is dropped
+    if (frame->getModalView())
+    {
+        // A dialog is open: show the message once it has gone, unless a newer one came.
+        const char* none = nullptr;
+        m_pendingMessage.compare_exchange_strong(none, message);
+        return;
+    }
+    auto* notice = new cCustomDialogue(frame->getViewSize(), "Warning!", &message, 1, nullptr);
+    frame->setModalView(notice);
+    frame->setFocusView(notice);
+}
+
+// --- news from the core ---
 
 void myEditor::refreshParameter(int id, float value)
 {
-    if (id >= 0 && id < kMaxParameters)
-        m_values[static_cast<size_t>(id)].store(value, std::memory_order_relaxed);
+    if (id < 0 || id >= kNumParameters)
+        return;
+    const auto index = static_cast<size_t>(id);
+    m_newValues[index].store(value, std::memory_order_relaxed);
+    m_newValueFlags[index].store(true, std::memory_order_release);
+    m_anyNewValue.store(true, std::memory_order_release);
 }
 
 void myEditor::programChanged(unsigned long category, unsigned long program)
 {
-    m_category.store(category, std::memory_order_relaxed);
-    m_program.store(program, std::memory_order_relaxed);
+    m_newCategoryIndex.store(category, std::memory_order_relaxed);
+    m_newProgramIndex.store(program, std::memory_order_relaxed);
+    m_newProgram.store(true, std::memory_order_release);
 }
 
-void myEditor::setDisplayParameterInt(int, int) {}
-
-float myEditor::shownValue(int id) const
+void myEditor::setDisplayParameterInt(int id, int value)
 {
-    return id >= 0 && id < kMaxParameters ? m_values[static_cast<size_t>(id)].load(std::memory_order_relaxed)
-                                          : 0.0f;
+    if (id != kKeyDownId && id != kKeyUpId)
+        return;
+    // The keyboard marks key (note - 48) modulo 128; a note below 48 marks a key it does not draw.
+    const auto key = static_cast<unsigned>(value - kFirstKeyNote) & 127u;
+    m_newKeyMarks[key].store(id == kKeyDownId ? 1 : -1, std::memory_order_relaxed);
+    m_anyNewKeyMark.store(true, std::memory_order_release);
+}
+
+void myEditor::applyPendingNews()
+{
+    if (m_anyNewValue.exchange(false, std::memory_order_acq_rel))
+        for (int id = 0; id < kNumParameters; ++id)
+            if (m_newValueFlags[static_cast<size_t>(id)].exchange(false, std::memory_order_acq_rel))
+                applyParameter(id, m_newValues[static_cast<size_t>(id)].load(std::memory_order_relaxed));
+
+    if (m_newProgram.exchange(false, std::memory_order_acq_rel) && frame)
+        m_toolBar.programChanged(m_newCategoryIndex.load(std::memory_order_relaxed),
+                                 m_newProgramIndex.load(std::memory_order_relaxed));
+
+    if (m_anyNewKeyMark.exchange(false, std::memory_order_acq_rel))
+        for (int key = 0; key < 128; ++key)
+        {
+            const int8_t mark =
+                m_newKeyMarks[static_cast<size_t>(key)].exchange(0, std::memory_order_relaxed);
+            if (mark != 0)
+                updateKeyboard(mark > 0 ? kKeyDownId : kKeyUpId, key + kFirstKeyNote);
+        }
+}
+
+void myEditor::updateKeyboard(int id, int value)
+{
+    if (!m_keyboard)
+        return;
+    if (id == kKeyDownId)
+        m_keyboard->noteOn(value - kFirstKeyNote);
+    else if (id == kKeyUpId)
+        m_keyboard->noteOff(value - kFirstKeyNote);
+}
+
+void myEditor::applyParameter(int id, float value)
+{
+    if (id < 0 || id >= kNumParameters || !frame)
+        return;
+    CControl* control = m_controls[static_cast<size_t>(id)];
+    if (!control)
+        return;
+    // The reverb menu takes the integer part as its entry: 0.25 steps, rounded.
+    control->setValue(id == kReverbTag ? value * 4.f + 0.5f : value);
+    refreshDisplay(id);
+}
+
+// --- toolbar ---
+
+void myEditor::requestApppearanceReload()
+{
+    m_appearance.reload();
+}
+
+void myEditor::setColours(int themeIndex)
+{
+    m_appearance.selectAppearance(themeIndex < 0 ? 0ul : static_cast<unsigned long>(themeIndex));
+    if (frame)
+    {
+        textureFrame(frame);
+        frame->invalid();
+    }
+    applyOwnThemeColours();
+    m_appearance.styleToolTip(m_toolTip);
+}
+
+void myEditor::handleZoom(float level)
+{
+    const double oldWidth = m_width;
+    const double oldHeight = m_height;
+    const float oldFontScale = m_fontFactory->getVerticalScaleFactor();
+    m_previousWidth = m_width;
+    m_previousHeight = m_height;
+    float zoomScaleX = 1.f, zoomScaleY = 1.f;
+    getWidthAndHeight(level, m_width, m_height, zoomScaleX, zoomScaleY);
+    m_preferences.saveSkinSizeIndex(level);
+    m_fontFactory->setVerticalScaleFactor(zoomScaleY);
+    if (!frame || !frame->setSize(m_width, m_height))
+    {
+        // Refused (or closed): everything stays at the size the frame has; the next opening
+        // applies the saved level.
+        m_width = oldWidth;
+        m_height = oldHeight;
+        m_fontFactory->setVerticalScaleFactor(oldFontScale);
+        return;
+    }
+    const CRect size(0, 0, m_width, m_height);
+    frame->setViewSize(size);
+    frame->setMouseableArea(size);
+    frame->setDirty(true);
+    frame->invalid();
+    frame->parentSizeChanged();
+    textureFrame(frame);
+
+    m_scaleX = static_cast<float>(m_width) / static_cast<float>(m_previousWidth);
+    m_scaleY = static_cast<float>(m_height) / static_cast<float>(m_previousHeight);
+    for (int32_t i = 0; i < frame->getNbViews(); ++i)
+    {
+        CView* view = frame->getView(i);
+        CRect r = view->getViewSize();
+        r.left *= m_scaleX;
+        r.right *= m_scaleX;
+        r.top *= m_scaleY;
+        r.bottom *= m_scaleY;
+        view->setViewSize(r);
+        view->setMouseableArea(r);
+        m_toolBar.onZoom(view, r);
+    }
+}
+
+// --- dependencies ---
+
+CMessageResult myEditor::notify(CBaseObject* sender, IdStringPtr message)
+{
+    if (message == CToolTip::kStateViewChanged)
+        if (auto* toolTip = dynamic_cast<CToolTip*>(sender))
+            m_preferences.saveTooltipViewState(toolTip->isExpanded());
+    if (message == CMultiSwitch::kStateViewAdvanced)
+        if (auto* control = dynamic_cast<CControl*>(sender))
+            m_preferences.saveMultiControlsViewState(control->getValue());
+    return kMessageUnknown;
+}
+
+// --- help box ---
+
+void myEditor::Mouse_Hover(CFrame* target)
+{
+    if (!target || target->getCurrentMouseButtons().getButtonState() != 0)
+        return; // a drag: keep what the box shows
+    if (!m_toolTip || target->getModalView())
+        return;
+    m_toolTip->setString128(HelpTexts::sToolTipx);
+    CPoint where;
+    target->getCurrentMouseLocation(where);
+    CView* view = target->getViewAt(where);
+    if (!view)
+        return;
+    if (view == m_toolBar.getMainMenu())
+        m_toolTip->setString128(HelpTexts::sToolTipST);
+    else if (view == m_advancedViewSwitch)
+        m_toolTip->setString128(HelpTexts::sToolTipAV);
+    else if (view->isTypeOf("CControl"))
+    {
+        const int32_t tag = static_cast<CControl*>(view)->getTag();
+        if (tag >= 0 && tag < HelpTexts::kNumParameterTexts)
+            m_toolTip->setString128(HelpTexts::sToolTip[tag]);
+        else if (tag == kZoomTag)
+            m_toolTip->setString128(HelpTexts::sToolTipKZ);
+    }
+    m_toolTip->setDirty(true);
 }

@@ -1,20 +1,41 @@
 #pragma once
 /*
- * The plug-in editor.
+ * The plug-in editor: the instrument panel in a frame of the host's window.
  *
- * Minimal form until the full panel lands: a frame of 840 x 568 with a plain background and one
- * on-off button for the switch parameter "CC2Volume" (31), which reaches the core as a parameter
- * change. Values the core sends arrive on any thread; they are kept in atomics and shown at idle.
+ * The editor object lives as long as the plug-in; each open builds a fresh view tree (painted
+ * background, controls, value labels, help box, on-screen keyboard, toolbar) at the zoom level
+ * kept in the preferences, and each close throws it away. Every position is given on a design
+ * panel of 840 x 568 and scaled to the current size.
+ *
+ * Threads: the host drives open, close and idle on its user-interface thread, and so run the
+ * controls, the toolbar and the theme and zoom changes. The core may call refreshParameter,
+ * programChanged and setDisplayParameterInt from any thread (host threads; the audio thread for
+ * MIDI program changes and keys played by MIDI): they only store the news in atomics, which the
+ * next idle applies to the views. Nothing there blocks, allocates or touches a view.
  */
 #include "EditorCore.h"
+#include "HelpTexts.h"
+#include "PreferencesRegistry.h"
+#include "AppearanceFactory.h"
+#include "AppearanceManager.h"
+#include "TavoAppearance.h"
+#include "ToolBar.h"
+#include "ToolBarListener.h"
 
-#include "vstgui/ccontrol.h"
+#include "ControlConfig.h"
+#include "vstgui/vstgui.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
+class CMultiSwitch;
+class CToolTip;
 class EditorToPluginCoreInterface;
+class Keyboard;
+class PluginCore;
 class PresetManager;
+class ScaledFontFactory;
 class Vst2Plugin;
 
 namespace Platform
@@ -22,48 +43,161 @@ namespace Platform
 class Logger;
 }
 
-namespace VSTGUI
-{
-class CTextButton;
-}
+/** Width, height and scale of zoom `level` (truncated; outside 0..5 gives level 1). */
+void getWidthAndHeight(float level, double& width, double& height, float& scaleX, float& scaleY);
 
-class myEditor : public EditorCore, public VSTGUI::IControlListener
+class myEditor : public EditorCore,
+                 public VSTGUI::IControlListener,
+                 public ToolBarListener,
+                 public VSTGUI::CBaseObject
 {
   public:
-    static constexpr int kWidth = 840;
-    static constexpr int kHeight = 568;
-    static constexpr int kMaxParameters = 64;
-    static constexpr int kSwitchTag = 31; // CC2Volume
-    /** Where the switch sits on the panel, in pixels. */
-    static constexpr int kSwitchLeft = 40, kSwitchTop = 60, kSwitchRight = 200, kSwitchBottom = 96;
+    static constexpr int kDesignWidth = 840;
+    static constexpr int kDesignHeight = 568;
+    static constexpr int kNumParameters = 47;
+    static constexpr int kNumControls = 65; // control table, indexed by tag
+    static constexpr int kNumZoomLevels = 6;
+    static constexpr float kZoomScales[kNumZoomLevels] = {0.89f, 1.0f, 1.22f, 1.4f, 1.7f, 1.98f};
+
+    // --- control tags besides the parameter ids 0..46 ---
+    static constexpr int kReverbTag = 45;
+    static constexpr int kFirstValueLabelTag = 48;
+    static constexpr int kAdvancedViewTag = 58;
+    static constexpr int kKeyboardRectTag = 62; // its rectangle; the keyboard's own tag is -1
+    static constexpr int kKeyboardTag = -1;
+    static constexpr int kFirstHideableLabelTag = 20000;
+    static constexpr int kLastHideableLabelTag = 20003;
+    static constexpr int kZoomTag = 19001;
+    static constexpr int kKeyDownId = 63; // display ids of keys pressed and released
+    static constexpr int kKeyUpId = 64;
+    static constexpr int kFirstKeyNote = 48; // MIDI note of the keyboard's first key
+    /** Milliseconds between two updates of the help box. */
+    static constexpr uint32_t kHoverInterval = 99;
+    static const char* const kFontName; // "Tahoma_Small"
 
     myEditor(Vst2Plugin* effect, PresetManager& presetManager, EditorToPluginCoreInterface& core,
              Platform::Logger& log, const char* pluginKey);
+    ~myEditor() override;
+    myEditor(const myEditor&) = delete;
+    myEditor& operator=(const myEditor&) = delete;
 
-    /** Builds the frame in the host's window (an X11 window id; null gives a frame without a
-     *  window). False when no window could be made. */
+    // --- host (user-interface thread) ---
+    /** Builds the frame in the host's window (an X11 window id; null: headless). */
     bool open(void* parentWindow) override;
     void close() override;
-    /** Shows the values the core sent, then pumps the frame. */
+    /** True while a frame exists (also a frame without a window). */
+    bool isOpen() const override;
+    /** Applies what the core sent, pumps the frame, shows a pending message, updates the help box. */
     void idle() override;
 
+    // --- core (any thread) ---
     void refreshParameter(int id, float value) override;
     void programChanged(unsigned long category, unsigned long program) override;
     void setDisplayParameterInt(int id, int value) override;
-    void displayStaticMessage(const char*) override {}
+    /** The text is not copied: it must outlive the next idle that has a frame. */
+    void displayStaticMessage(const char* text) override;
 
-    /** Editor's thread: a control changed; parameter tags reach the core. */
+    // --- controls, toolbar, dependencies (user-interface thread) ---
     void valueChanged(VSTGUI::CControl* control) override;
+    VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
+    void setColours(int themeIndex) override;
+    void handleZoom(float level) override;
+    void requestApppearanceReload() override;
 
-    float shownValue(int id) const;
+    // --- panel (user-interface thread) ---
+    /** Updates the help box for the mouse position. */
+    void Mouse_Hover(VSTGUI::CFrame* frame);
+    /** Shows or hides the advanced controls and their labels. */
+    void setAdditionalViewsVisibility(bool visible);
+    /** Renews the display texts of a parameter's control and value label. */
+    void refreshDisplay(int tag);
+    void updateKeyboard(int id, int value);
+
+    // --- state, for the host's window and for tests ---
+    double getWidth() const { return m_width; }
+    double getHeight() const { return m_height; }
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+    /** The control of `tag` while open (null when none). */
+    VSTGUI::CControl* getControl(int tag) const;
+    /** The layout rectangle of `tag` at the current size. */
+    const VSTGUI::CRect& getControlRect(int tag) const;
+    Keyboard* getKeyboard() const { return m_keyboard; }
+    ScaledFontFactory* getFontFactory() const { return m_fontFactory; }
+    CToolTip* getToolTip() const { return m_toolTip; }
+    CMultiSwitch* getAdvancedViewSwitch() const { return m_advancedViewSwitch; }
+    ToolBar& getToolBar() { return m_toolBar; }
+    TavoAppearance& getAppearance() { return m_appearance; }
+    AppearanceManager& getAppearanceManager() { return m_appearanceManager; }
+    PreferencesRegistry& getPreferences() { return m_preferences; }
+    ConfigSwitch& getSwitchColours() { return m_switchColours; }
+    ConfigSlider& getSliderColours() { return m_sliderColours; }
 
   private:
+    // --- building the panel ---
+    void textureFrame(VSTGUI::CFrame* frame);
+    void createControls();
+    void applyOwnThemeColours();
+    void addControl(VSTGUI::CControl* control, int tag);
+    void CreateKnobView(int tag, int positions, bool showValue);
+    void CreateSliderFlat(int tag);
+    void CreateSliderNano(int tag);
+    void CreateOnOffDisplay(int tag, const char* text);
+    void CreateValueDisplay(int label, int parameter);
+    void CreateHideableLabel(int tag, const char* text, const VSTGUI::CRect& rect);
+    void CreateSwitchOnOff(int tag);
+    void CreateFlatSliderWithSideLabels(int tag, const char* first, const char* second);
+    void CreateSegmentSwitch(int tag, const char* first, const char* second);
+    void CreateReverbMenu();
+    void CreateAdvancedViewSwitch();
+    void DisplayHelperAndValue(int id, VSTGUI::CControl* control, VSTGUI::CControl* label);
+
+    // --- applying the core's news at idle ---
+    void applyParameter(int id, float value);
+    void applyPendingNews();
+    void showPendingMessage();
+
+    /** The preset library's lock when the core is the plug-in's (not in tests with a bare core). */
+    PluginCore* pluginCore() const;
+
+    ConfigSwitch m_switchColours; // the small on/off switches and the reverb menu
+    ConfigSlider m_sliderColours; // the two wide sliders with side labels (24, 25)
+    int32_t m_lastKeyboardKey = -1;
+    VSTGUI::CRect m_themeMenuRect;
+    VSTGUI::CRect m_toolbarFillerRect;
+    std::array<VSTGUI::CControl*, kNumControls> m_controls{}; // owned by the frame; valid while open
+    float m_scaleX = 1.f;
+    float m_scaleY = 1.f;
+    ScaledFontFactory* m_fontFactory; // owned
+    Keyboard* m_keyboard = nullptr;   // views of the open frame
+    CToolTip* m_toolTip = nullptr;
+    CMultiSwitch* m_advancedViewSwitch = nullptr;
+    double m_width = kDesignWidth;
+    double m_height = kDesignHeight;
+    double m_previousWidth = kDesignWidth;
+    double m_previousHeight = kDesignHeight;
+    std::array<VSTGUI::CRect, kNumControls> m_controlRects{};
+    const char* m_fontName;
+    VSTGUI::CFontRegistry m_fontRegistry;
+    uint32_t m_lastHoverTicks = 0;
+    std::atomic<const char*> m_pendingMessage{nullptr};
+
+    PreferencesRegistry m_preferences;
+    AppearanceFactory m_appearanceFactory;
+    AppearanceManager m_appearanceManager;
+    TavoAppearance m_appearance;
     PresetManager& m_presetManager;
     EditorToPluginCoreInterface& m_core;
-    Platform::Logger& m_log;
-    const char* m_pluginKey;
-    std::array<std::atomic<float>, kMaxParameters> m_values{};
-    std::atomic<unsigned long> m_category{0};
-    std::atomic<unsigned long> m_program{0};
-    VSTGUI::CTextButton* m_switch = nullptr; // owned by the frame while open
+    ToolBar m_toolBar;
+
+    // --- news from the core, any thread to the user-interface thread ---
+    std::array<std::atomic<float>, kNumParameters> m_newValues;
+    std::array<std::atomic<bool>, kNumParameters> m_newValueFlags;
+    std::atomic<bool> m_anyNewValue{false};
+    std::atomic<bool> m_newProgram{false};
+    std::atomic<unsigned long> m_newCategoryIndex{0};
+    std::atomic<unsigned long> m_newProgramIndex{0};
+    // Per key: 1 lit, -1 darkened since the last idle, 0 nothing new.
+    std::array<std::atomic<int8_t>, 128> m_newKeyMarks;
+    std::atomic<bool> m_anyNewKeyMark{false};
 };
