@@ -301,3 +301,19 @@ TEST_F(EditorRouting, MessageWithoutAFrameIsDropped)
     idle();
     EXPECT_EQ(frame()->getModalView(), nullptr);
 }
+
+TEST_F(EditorFixture, AWindowThatCannotBeMadeLeavesTheEditorClosed)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::setenv("DISPLAY", ":9999", 1); // nothing listens there
+    EXPECT_EQ(dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(intptr_t{0x1234})), 0);
+    if (saved.empty())
+        ::unsetenv("DISPLAY");
+    else
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(frame(), nullptr);
+    EXPECT_FALSE(editor->isOpen());
+    openEditor(); // headless still works afterwards
+    EXPECT_TRUE(editor->isOpen());
+}
