@@ -16,12 +16,15 @@
 PluginCore::LibraryLock::LibraryLock(PluginCore& core) : m_core(core)
 {
     m_core.m_libraryMutex.lock();
+    ++m_core.m_libraryLockDepth;
 }
 
 PluginCore::LibraryLock::~LibraryLock()
 {
+    const bool outermost = --m_core.m_libraryLockDepth == 0;
     m_core.m_libraryMutex.unlock();
-    m_core.applyPendingMidiProgramChange();
+    if (outermost)
+        m_core.applyPendingMidiProgramChange();
 }
 
 // --- construction and shut-down ---
@@ -217,8 +220,8 @@ void PluginCore::applyPendingMidiProgramChange()
     if (m_pendingMidiProgram.load(std::memory_order_acquire) == kNoPendingProgram)
         return;
     std::unique_lock<std::recursive_mutex> lock(m_libraryMutex, std::try_to_lock);
-    if (!lock.owns_lock())
-        return; // the holder applies it when it releases the lock
+    if (!lock.owns_lock() || m_libraryLockDepth > 0)
+        return; // the holder (maybe this thread, inside a library operation) applies it on release
     const long program = m_pendingMidiProgram.exchange(kNoPendingProgram, std::memory_order_acq_rel);
     if (program == kNoPendingProgram)
         return;

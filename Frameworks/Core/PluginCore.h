@@ -14,7 +14,8 @@
  * - The preset library and the chunk text are guarded by one recursive mutex (LibraryLock),
  *   taken by host threads and the editor's thread. The audio thread only try-locks it: a MIDI
  *   program change that finds it busy is kept pending and is applied by the thread that releases
- *   the lock (or by the next MIDI program change).
+ *   its outermost LibraryLock (or by the next MIDI program change), never in the middle of an
+ *   operation that holds the lock.
  * - Editor operations may be called from any of these threads (see EditorCore).
  */
 #include "DspToEditor.h"
@@ -156,6 +157,7 @@ private:
     static constexpr long kNoPendingProgram = -1;
 
     std::recursive_mutex m_libraryMutex;
+    int m_libraryLockDepth = 0; // LibraryLocks held by the mutex's owner; changed only under it
     std::atomic<long> m_pendingMidiProgram{kNoPendingProgram};
     std::atomic<Program*> m_activeProgram{nullptr};
 };

@@ -286,6 +286,31 @@ TEST_F(CoreFixture, MidiProgramChangeWaitsForABusyLibraryWithoutBlocking)
     EXPECT_TRUE(engine.sets.empty()) << "applied once only";
 }
 
+TEST_F(CoreFixture, MidiProgramChangeWaitsForTheOutermostLibraryLock)
+{
+    // A library operation that takes the lock again inside itself (nested calls on one thread)
+    // must not see the program change in its middle: it comes when the whole operation ends.
+    PluginCore::LibraryLock outer(core);
+    {
+        PluginCore::LibraryLock inner(core);
+        core.midiProgramChange(0); // the same thread holds the lock: kept pending
+    }
+    EXPECT_TRUE(engine.sets.empty()) << "applied when an inner lock was released";
+    core.applyPendingMidiProgramChange();
+    EXPECT_TRUE(engine.sets.empty()) << "applied while the thread still holds the lock";
+}
+
+TEST_F(CoreFixture, MidiProgramChangeAppliedWhenTheOutermostLibraryLockIsReleased)
+{
+    {
+        PluginCore::LibraryLock outer(core);
+        PluginCore::LibraryLock inner(core);
+        core.midiProgramChange(0);
+    }
+    EXPECT_EQ(engine.sets.size(), 4u);
+    EXPECT_TRUE(programChangeShown());
+}
+
 TEST_F(CoreFixture, ReloadReachesOnlyTheEngine)
 {
     core.reloadCurrentProgram();
