@@ -155,14 +155,6 @@ std::string PresetManager::getCurrentProgramName() const
     return m_currentProgram ? m_currentProgram->getName() : std::string("Init");
 }
 
-void PresetManager::setCurrentProgramName(const char* name)
-{
-    if (!m_currentProgram)
-        return;
-    m_currentProgram->setName(name);
-    m_currentProgram->markDirty(true);
-}
-
 // --- selection and listing ---
 
 void PresetManager::selectProgram(unsigned long categoryIndex, unsigned long programIndex)

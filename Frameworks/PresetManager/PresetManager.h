@@ -76,8 +76,6 @@ class PresetManager
     /** A copy of the category's programs in list order; empty for an unknown name (null = ""). */
     std::vector<Program*> getProgramsInCategory(const char* category) const;
     unsigned long numPresets() const { return static_cast<unsigned long>(m_allPrograms.size()); }
-    /** Renames the current program and marks it dirty. */
-    void setCurrentProgramName(const char* name);
 
     /** Visits the preset folders: a file becomes a program of the current category, a sub-folder
         becomes the category of the files in it. */
