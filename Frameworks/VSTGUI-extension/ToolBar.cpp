@@ -270,6 +270,11 @@ void ToolBar::setInitialSelections(float zoomLevel, int themeIndex, AboutBoxText
     m_listener.setColours(m_themeMenu->getCurrentIndex());
     m_zoomControl->setValue(std::isfinite(zoomLevel) ? zoomLevel : 1.f);
     m_zoomControl->bounceValue();
+    showCurrentProgram();
+}
+
+void ToolBar::showCurrentProgram()
+{
     unsigned long category = 0;
     unsigned long program = 0;
     {

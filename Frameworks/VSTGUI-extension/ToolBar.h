@@ -128,6 +128,8 @@ class ToolBar : public VSTGUI::IControlListener
     void addThemesToMenu();
     SaveDialog* makeSaveDialog(const VSTGUI::CRect& editorRect);
     std::shared_ptr<void> lockLibrary() const;
+    /** programChanged for the library's current category and program (read under its lock). */
+    void showCurrentProgram();
 
     PresetManager& m_presetManager;
     EditorToPluginCoreInterface& m_core;

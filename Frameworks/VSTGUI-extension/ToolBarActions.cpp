@@ -144,14 +144,7 @@ void ToolBar::handleConvertOldPresetsBank()
         // The viewer shows the report by reference: keep it while the viewer can exist.
         if (openLogViewer(*report, "[ Preset conversion ]"))
             m_conversionReport = std::move(report);
-        unsigned long category = 0;
-        unsigned long program = 0;
-        {
-            auto lock = lockLibrary();
-            category = m_presetManager.getCurrentCategoryIndex();
-            program = m_presetManager.getCurrentProgramIndex();
-        }
-        programChanged(category, program);
+        showCurrentProgram();
     }
     selector->forget();
 }
