@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CKnobFlatVelmar.h"
+#include "GuiTestSupport.h"
 #include "Keyboard.h"
 #include "MacKit.h"
 #include "PluginCore.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -54,11 +54,7 @@ inline intptr_t VSTCALLBACK fakeHost(AEffect*, int32_t opcode, int32_t index, in
     }
 }
 
-inline std::string outputPath(const std::string& name)
-{
-    const char* dir = std::getenv("TAVO_TEST_OUTPUT_DIR");
-    return std::string(dir ? dir : ".") + "/" + name;
-}
+using guitest::outputPath;
 
 class EditorFixture : public PlatformTest::IsolatedUser
 {

@@ -2,7 +2,7 @@
 // that records what the controls tell it, pixel probes and PNG snapshots.
 #pragma once
 
-#include "vstgui/vstgui.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,7 @@ class RecordingListener : public IControlListener
     int ends{0};
 };
 
-/** The panel font, registered once per process; false when the font file is missing. */
-inline bool registerPanelFont()
-{
-    static const bool ok = CFontRegistry().registerFont("/usr/share/wine/fonts/tahoma.ttf", "Tahoma_Small");
-    return ok;
-}
+using guitest::registerPanelFont;
 
 inline ::testing::AssertionResult sameColour(const CColor& actual, const CColor& expected, int tolerance = 2)
 {
@@ -46,12 +41,12 @@ inline ::testing::AssertionResult sameColour(const CColor& actual, const CColor&
                                          << int(expected.green) << ", " << int(expected.blue) << ")";
 }
 
-class FrameTest : public ::testing::Test
+class FrameTest : public guitest::HeadlessFrameTest
 {
   protected:
     void SetUp() override
     {
-        setKitClock(&clock);
+        HeadlessFrameTest::SetUp();
         frame = owned(new CFrame(CRect(0, 0, frameWidth, frameHeight), nullptr));
         ASSERT_TRUE(frame->open(nullptr));
         frame->setBackgroundColor(background);
@@ -59,27 +54,7 @@ class FrameTest : public ::testing::Test
     void TearDown() override
     {
         bitmap = nullptr;
-        frame = nullptr;
-        setKitClock(nullptr);
-    }
-    template <class T> T* add(T* view)
-    {
-        frame->addView(view);
-        return view;
-    }
-    /** A press a second after the last one (never a double click). */
-    CMouseEventResult down(CCoord x, CCoord y, int32_t buttons = kLButton)
-    {
-        clock.advance(1000);
-        return frame->platformOnMouseDown(CPoint(x, y), buttons);
-    }
-    CMouseEventResult move(CCoord x, CCoord y, int32_t buttons = kLButton)
-    {
-        return frame->platformOnMouseMoved(CPoint(x, y), buttons);
-    }
-    CMouseEventResult up(CCoord x, CCoord y, int32_t buttons = kLButton)
-    {
-        return frame->platformOnMouseUp(CPoint(x, y), buttons);
+        HeadlessFrameTest::TearDown();
     }
     /** Renders the frame; later pixel() calls read this image. */
     void render()
@@ -87,14 +62,7 @@ class FrameTest : public ::testing::Test
         bitmap = frame->renderToBitmap();
         ASSERT_TRUE(bitmap && bitmap->getPlatformBitmap());
     }
-    CColor pixel(CCoord x, CCoord y) const
-    {
-        CColor c(0, 0, 0, 0);
-        EXPECT_TRUE(
-            bitmap->getPlatformBitmap()->getPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), c))
-            << x << ", " << y;
-        return c;
-    }
+    CColor pixel(CCoord x, CCoord y) const { return guitest::pixelAt(bitmap.get(), x, y); }
     /** Pixels of the last render in `area` within `tolerance` of `colour`. */
     int countColour(const CRect& area, const CColor& colour, int tolerance = 3)
     {
@@ -104,20 +72,11 @@ class FrameTest : public ::testing::Test
                 n += sameColour(pixel(x, y), colour, tolerance) ? 1 : 0;
         return n;
     }
-    /** Writes the frame to <test output dir>/<name>.png for a look by eye. */
-    void snapshot(const std::string& name)
-    {
-        const char* dir = std::getenv("TAVO_TEST_OUTPUT_DIR");
-        const std::string path = std::string(dir ? dir : ".") + "/" + name + ".png";
-        EXPECT_TRUE(frame->renderToPNG(path.c_str())) << path;
-    }
 
     CCoord frameWidth{800};
     CCoord frameHeight{300};
     CColor background{0, 0, 96, 255};
-    ManualClock clock{10000};
     RecordingListener listener;
-    SharedPointer<CFrame> frame;
     SharedPointer<CBitmap> bitmap;
 };
 

@@ -20,11 +20,11 @@
 #include "PresetTestSupport.h"
 #include "TestSupport.h"
 
+#include "GuiTestSupport.h"
 #include "vstgui/vstgui.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -221,12 +221,7 @@ class ToolBarTest : public PlatformTest::IsolatedUser
     std::string currentName() { return library.getCurrentProgram()->getName(); }
     /** Renders the frame (views lay out what they draw) and keeps a PNG in the test output
         folder. */
-    void snapshot(const std::string& name)
-    {
-        const char* dir = std::getenv("TAVO_TEST_OUTPUT_DIR");
-        const std::string folder = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-        EXPECT_TRUE(frame->renderToPNG((folder + "/" + name + ".png").c_str()));
-    }
+    void snapshot(const std::string& name) { guitest::snapshot(frame.get(), name); }
 
     static constexpr CCoord kWidth = 840;
     static constexpr CCoord kHeight = 568;

@@ -2,10 +2,8 @@
 // manual clock, clicks and keys as a user gives them, and PNG snapshots for looking at.
 #pragma once
 
-#include "vstgui/vstgui.h"
+#include "GuiTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -35,15 +33,17 @@ class ValueRecorder : public IControlListener
     std::vector<float> values;
 };
 
-class DialogTest : public ::testing::Test
+class DialogTest : public guitest::HeadlessFrameTest
 {
   protected:
     static constexpr CCoord kWidth = 840;
     static constexpr CCoord kHeight = 568;
 
+    DialogTest() : HeadlessFrameTest(100000) {}
+
     void SetUp() override
     {
-        setKitClock(&clock);
+        HeadlessFrameTest::SetUp();
         frame = owned(new CFrame(CRect(0, 0, kWidth, kHeight), nullptr));
         ASSERT_TRUE(frame->open(nullptr));
         frame->setBackgroundColor(CColor(90, 60, 40, 255));
@@ -51,25 +51,9 @@ class DialogTest : public ::testing::Test
     void TearDown() override
     {
         if (frame)
-            frame->close();
+            frame->close(); // releases the frame's own reference
         frame.release();
-        setKitClock(nullptr);
-    }
-    /** A press and its release a second after the last press (never a double click). */
-    void click(CCoord x, CCoord y, int32_t buttons = kLButton)
-    {
-        clock.advance(1000);
-        frame->platformOnMouseDown(CPoint(x, y), buttons);
-        frame->platformOnMouseUp(CPoint(x, y), buttons);
-    }
-    void click(const CRect& r, int32_t buttons = kLButton)
-    {
-        click(r.getCenter().x, r.getCenter().y, buttons);
-    }
-    int32_t key(unsigned char virt, int32_t character = 0)
-    {
-        VstKeyCode k{character, virt, 0};
-        return frame->platformOnKeyDown(k);
+        HeadlessFrameTest::TearDown();
     }
     void type(const std::string& text)
     {
@@ -82,17 +66,6 @@ class DialogTest : public ::testing::Test
         clock.advance(ms);
         frame->idle();
     }
-    /** Renders the whole frame (so views compute what they lay out when drawn) and keeps a
-        PNG of it in the test output folder. */
-    void snapshot(const std::string& name)
-    {
-        const char* dir = std::getenv("TAVO_TEST_OUTPUT_DIR");
-        const std::string folder = dir && *dir ? dir : std::filesystem::temp_directory_path().string();
-        EXPECT_TRUE(frame->renderToPNG((folder + "/" + name + ".png").c_str()));
-    }
-
-    ManualClock clock{100000};
-    SharedPointer<CFrame> frame;
 };
 
 } // namespace dialogtest

@@ -2,7 +2,9 @@
 // processes run with an argument vector, and idle pumping until something happened.
 #pragma once
 
-// GoogleTest first: Xlib defines macros (None, Status) that clash with its names.
+// GoogleTest and the kit first: Xlib defines macros (None, Status) that clash with their names.
+#include "GuiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -82,11 +84,7 @@ inline bool pumpUntil(const std::function<void()>& step, const std::function<boo
     return done();
 }
 
-inline std::string outputPath(const std::string& name)
-{
-    const char* dir = std::getenv("TAVO_TEST_OUTPUT_DIR");
-    return (dir && *dir ? std::string(dir) : std::string("/tmp")) + "/" + name;
-}
+using guitest::outputPath;
 
 /** A connection of the test's own (the host's side); skips the test without a display. */
 class X11Test : public ::testing::Test
