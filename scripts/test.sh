@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build (warnings as errors), then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build for
-# the tests labelled "threads", the fuzzer, and the Windows platform tests under wine.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build (every
+# test: host threads, the audio thread and the editor's idle meet in many of them), the
+# fuzzer, and the Windows platform tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_ctest build/asan
 
 bash scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan -L threads --no-tests=ignore
+TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
 # Fuzzing: random chunks and preset files through the real reading path, a fixed number of
 # inputs, address + undefined sanitizers, seeded with the factory presets.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BUILD_FUZZ=ON \
