@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr float kTwoPi = 6.2831855f;          // 2 pi as a float
-constexpr float kReferenceRate = 44100.0f;    // the rate at which the upper limits hold
+constexpr float kTwoPi = 6.2831855f;       // 2 pi as a float
+constexpr float kReferenceRate = 44100.0f; // the rate at which the upper limits hold
 
 bool usableRate(float sampleRate)
 {
@@ -184,11 +184,20 @@ float Filter::tickhbn(float x)
         stage2(m_low1);
     switch (m_type)
     {
-    case 0: m_hbnSelection = m_low1; break;
-    case 1: m_hbnSelection = x - m_low1; break;
-    case 2: m_hbnSelection = m_band2; break;
-    case 3: m_hbnSelection = x - m_band2; break;
-    default: break;
+    case 0:
+        m_hbnSelection = m_low1;
+        break;
+    case 1:
+        m_hbnSelection = x - m_low1;
+        break;
+    case 2:
+        m_hbnSelection = m_band2;
+        break;
+    case 3:
+        m_hbnSelection = x - m_band2;
+        break;
+    default:
+        break;
     }
     if (!m_smooth)
         return m_hbnSelection;

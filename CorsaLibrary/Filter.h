@@ -11,7 +11,7 @@
  */
 class FilterOneP
 {
-public:
+  public:
     FilterOneP() = default;
 
     /** Back to the constructed state: memory 0, coefficient 1, type 0, 44100 Hz. */
@@ -47,13 +47,13 @@ public:
     int getType() const { return m_type; }
     float getSR() const { return m_sampleRate; }
 
-private:
-    float m_state = 0.0f;        // low-pass memory
-    float m_coefficient = 1.0f;  // share of the difference taken per sample
+  private:
+    float m_state = 0.0f;       // low-pass memory
+    float m_coefficient = 1.0f; // share of the difference taken per sample
     int m_type = 0;
-    float m_output = 0.0f;       // last value given by tick / tickhigh
-    float m_low = 0.0f;          // last low-pass value of tick / tickhigh
-    float m_difference = 0.0f;   // last high-pass value of tickboth
+    float m_output = 0.0f;     // last value given by tick / tickhigh
+    float m_low = 0.0f;        // last low-pass value of tick / tickhigh
+    float m_difference = 0.0f; // last high-pass value of tickboth
     float m_sampleRate = 44100.0f;
 };
 
@@ -64,7 +64,7 @@ private:
  */
 class Filter
 {
-public:
+  public:
     Filter() = default;
 
     void init();
@@ -96,15 +96,15 @@ public:
     float getGainTarget() const { return m_gainTarget; }
     float getLastOutput() const { return m_lastOut; }
 
-private:
+  private:
     void stage1(float u);
     void stage2(float u);
     float smoothAndGain(float s);
 
     float m_band1 = 0.0f, m_low1 = 0.0f, m_band2 = 0.0f, m_low2 = 0.0f;
-    float m_gainGlide = 0.0f;      // gain glider's current value
-    float m_z = 0.0f;              // output smoother memory
-    float m_coefGlide = 0.0f;      // coefficient glider's current value
+    float m_gainGlide = 0.0f; // gain glider's current value
+    float m_z = 0.0f;         // output smoother memory
+    float m_coefGlide = 0.0f; // coefficient glider's current value
     float m_f = 6.2831855f / 44100.0f * 6500.0f;
     float m_q = 1.0f;
     float m_gainTarget = 1.0f;
@@ -121,10 +121,10 @@ private:
 /** Empty holder offered by the library for smoothing settings; nothing uses it. */
 class Smoother
 {
-public:
+  public:
     virtual ~Smoother() = default;
 
-private:
+  private:
     float m_sampleRate = 44100.0f;
     float m_a = 0.0f;
     float m_b = 0.0f;

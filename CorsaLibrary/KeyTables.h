@@ -10,9 +10,9 @@ class Random;
  * generator's sequence, so the order matters); the render only reads them.
  */
 
-constexpr int kClickTableSize = 3463;    // both click tables; the last entries are 0
+constexpr int kClickTableSize = 3463; // both click tables; the last entries are 0
 constexpr int kBreathNoiseSize = 16384;
-constexpr int kKeyLevelSize = 128;       // one level per MIDI key
+constexpr int kKeyLevelSize = 128; // one level per MIDI key
 
 /** The recorded click (generated source data): peak 1.0, silent from entry 3459. */
 extern const float kRecordedClick[kClickTableSize];

@@ -229,7 +229,8 @@ float LFOx::tick()
     default: // 10
         advanceSquare();
         out = static_cast<float>(static_cast<double>(m_squareBase) +
-                                 static_cast<double>(0.2f) * std::sin(static_cast<double>(kPi * m_phase + kPi)));
+                                 static_cast<double>(0.2f) *
+                                     std::sin(static_cast<double>(kPi * m_phase + kPi)));
         break;
     }
 

@@ -16,7 +16,7 @@
  */
 class LFOx
 {
-public:
+  public:
     explicit LFOx(uint64_t seed = Random::kDefaultSeed) : m_random(seed) {}
 
     /** Every field back to its constructed value (not the generator). */
@@ -65,19 +65,19 @@ public:
     float getHeld() const { return m_held; }
     float getFade() const { return m_fade; }
 
-private:
-    float randomValue();   // uniform -1..1
-    float slew(float v);   // the slew smoother S(v)
-    void bounce();         // phase motion of waveforms 0 and 4
-    void advanceSquare();  // phase motion and base of waveforms 2 and 10
+  private:
+    float randomValue();  // uniform -1..1
+    float slew(float v);  // the slew smoother S(v)
+    void bounce();        // phase motion of waveforms 0 and 4
+    void advanceSquare(); // phase motion and base of waveforms 2 and 10
 
     float m_phase = -1.0f;
     float m_output = 0.0f;
-    float m_step = 0.0f;            // phase increment per sample, 4 f / rate
+    float m_step = 0.0f; // phase increment per sample, 4 f / rate
     int m_waveform = 2;
     bool m_rising = true;
-    float m_held = 0.0f;            // held random value of waveforms 6, 8, 9
-    float m_maxFrequency = 100.0f;  // Hz
+    float m_held = 0.0f;           // held random value of waveforms 6, 8, 9
+    float m_maxFrequency = 100.0f; // Hz
     float m_minDivisor = 1.0f;
     float m_phaseOffset = -1.0f;
     float m_sampleRate = 44100.0f;
@@ -86,8 +86,8 @@ private:
     float m_walkGain = 5.0f;
     float m_smoothed = 0.0f;
     float m_fadeStep = 0.01f;
-    float m_fade = 1.0f;            // at 1 or more no fade is applied
-    float m_squareBase = 0.8f;      // base of waveforms 2 and 10 for this tick
+    float m_fade = 1.0f;       // at 1 or more no fade is applied
+    float m_squareBase = 0.8f; // base of waveforms 2 and 10 for this tick
 
     Random m_random;
 };

@@ -6,13 +6,13 @@
 /** One modulation source or target: an id and a name (a null name gives ""). */
 class ModulationDefinition
 {
-public:
+  public:
     ModulationDefinition(unsigned long id, const char* name) : m_id(id), m_name(name ? name : "") {}
 
     unsigned long getId() const { return m_id; }
     const char* getName() const { return m_name.c_str(); }
 
-private:
+  private:
     unsigned long m_id;
     std::string m_name;
 };
@@ -20,7 +20,7 @@ private:
 /** The allowed targets of one source and the one selected among them. */
 class ModulationMap
 {
-public:
+  public:
     explicit ModulationMap(unsigned long sourceId) : m_sourceId(sourceId) {}
 
     unsigned long getSourceId() const { return m_sourceId; }
@@ -36,7 +36,7 @@ public:
     unsigned long getSelectedIndex() const { return m_selectedIndex; }
     unsigned long getSelectedTargetId() const { return m_selectedTargetId; }
 
-private:
+  private:
     unsigned long m_sourceId;
     std::vector<const ModulationDefinition*> m_allowed;
     unsigned long m_selectedIndex = 0;
@@ -52,7 +52,7 @@ private:
  */
 class Modulations
 {
-public:
+  public:
     Modulations() = default;
     Modulations(const Modulations&) = delete;
     Modulations& operator=(const Modulations&) = delete;
@@ -80,7 +80,7 @@ public:
     const std::vector<std::vector<float>>& getMatrix() const { return m_matrix; }
     const ModulationMap* getMap(unsigned long sourceIndex) const;
 
-private:
+  private:
     float* cell(unsigned long sourceIndex, unsigned long targetId);
 
     std::vector<std::unique_ptr<ModulationDefinition>> m_sources;

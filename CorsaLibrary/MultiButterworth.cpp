@@ -85,8 +85,8 @@ void MultiButterworth::reinitialise(float sampleRate)
     m_sampleRate = sampleRate;
 }
 
-double cf_mag(double hz, double rate, double b0, double b1, double b2, double b3, double b4,
-              double b5, double a0, double a1, double a2, double a3, double a4, double a5)
+double cf_mag(double hz, double rate, double b0, double b1, double b2, double b3, double b4, double b5,
+              double a0, double a1, double a2, double a3, double a4, double a5)
 {
     const double w = 2.0 * kPi * hz / rate;
     const double b[6] = {b0, b1, b2, b3, b4, b5};
@@ -94,8 +94,8 @@ double cf_mag(double hz, double rate, double b0, double b1, double b2, double b3
     return std::sqrt(powerSum(b, w) / powerSum(a, w));
 }
 
-double cf_phi(double hz, double rate, double b0, double b1, double b2, double b3, double b4,
-              double b5, double a0, double a1, double a2, double a3, double a4, double a5)
+double cf_phi(double hz, double rate, double b0, double b1, double b2, double b3, double b4, double b5,
+              double a0, double a1, double a2, double a3, double a4, double a5)
 {
     const double w = 2.0 * kPi * hz / rate;
     const double b[6] = {b0, b1, b2, b3, b4, b5};

@@ -12,7 +12,7 @@
  */
 class MultiButterworth
 {
-public:
+  public:
     MultiButterworth() = default;
     ~MultiButterworth() {}
 
@@ -49,12 +49,12 @@ public:
 
 /** Magnitude of (b0 + b1 z^-1 + .. + b5 z^-5) / (a0 + a1 z^-1 + .. + a5 z^-5) at
  * w = 2 pi hz / rate. */
-double cf_mag(double hz, double rate, double b0, double b1, double b2, double b3, double b4,
-              double b5, double a0, double a1, double a2, double a3, double a4, double a5);
+double cf_mag(double hz, double rate, double b0, double b1, double b2, double b3, double b4, double b5,
+              double a0, double a1, double a2, double a3, double a4, double a5);
 
 /** Phase in radians of the same response, atan2(Im H, Re H) at z = e^(jw), in -pi..pi. */
-double cf_phi(double hz, double rate, double b0, double b1, double b2, double b3, double b4,
-              double b5, double a0, double a1, double a2, double a3, double a4, double a5);
+double cf_phi(double hz, double rate, double b0, double b1, double b2, double b3, double b4, double b5,
+              double a0, double a1, double a2, double a3, double a4, double a5);
 
 /** 20 log10(x) in dB; -1000 for x below 9e-51. */
 double cf_lin2db(double x);

@@ -8,7 +8,7 @@
  */
 class Random
 {
-public:
+  public:
     static constexpr uint64_t kDefaultSeed = 0x5441766f4c580001ull;
 
     explicit Random(uint64_t seed = kDefaultSeed) { setSeed(seed); }
@@ -43,6 +43,6 @@ public:
     /** Uniform in [-1, 1]. */
     double bipolar() { return 2.0 * next31() / 2147483647.0 - 1.0; }
 
-private:
+  private:
     uint64_t m_state = kDefaultSeed;
 };

@@ -6,7 +6,7 @@
  */
 class ReverbLine
 {
-public:
+  public:
     /** Line storage and the length in use (samples, at least 1); restarts the position. */
     void setbuffer(float* buffer, int size)
     {
@@ -22,7 +22,7 @@ public:
             m_buffer[i] = 0.0f;
     }
 
-protected:
+  protected:
     /** The sample written `size` calls ago. */
     float read() const { return m_buffer[m_position]; }
     /** Writes over the sample just read and moves on, wrapping at `size`. */
@@ -33,8 +33,8 @@ protected:
             m_position = 0;
     }
 
-private:
+  private:
     float* m_buffer = nullptr;
-    int m_size = 0;      // samples in use
+    int m_size = 0; // samples in use
     int m_position = 0;
 };

@@ -5,7 +5,7 @@
 /** Schroeder all-pass of the reverb's diffusion chain. Audio thread for process. */
 class allpass : public ReverbLine
 {
-public:
+  public:
     void setfeedback(float value) { m_feedback = value; }
     float getfeedback() const { return m_feedback; }
 
@@ -16,6 +16,6 @@ public:
         return b - input;
     }
 
-private:
+  private:
     float m_feedback = 0.0f;
 };

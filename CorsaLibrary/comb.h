@@ -8,7 +8,7 @@
  */
 class comb : public ReverbLine
 {
-public:
+  public:
     void setfeedback(float value) { m_feedback = value; }
     float getfeedback() const { return m_feedback; }
     /** Damping 0..1 (the low-pass share kept from the previous state). */
@@ -35,9 +35,9 @@ public:
         return y;
     }
 
-private:
+  private:
     float m_feedback = 0.0f;
-    float m_filterState = 0.0f;      // damping low-pass memory
+    float m_filterState = 0.0f; // damping low-pass memory
     float m_damping = 0.0f;
     float m_dampingComplement = 1.0f;
 };

@@ -230,10 +230,9 @@ float fastADSR::tick()
     {
         m_level += m_attackIncrement;
         const float x = m_crossfade;
-        const double e =
-            std::max(static_cast<double>(1.0f - m_lastLevel) * 0.98 / m_attackIncrement, 0.0001);
-        const float value = static_cast<float>(x * (m_attackIncrement * e + m_lastLevel) * m_gain +
-                                               (1.0f - x) * m_output);
+        const double e = std::max(static_cast<double>(1.0f - m_lastLevel) * 0.98 / m_attackIncrement, 0.0001);
+        const float value =
+            static_cast<float>(x * (m_attackIncrement * e + m_lastLevel) * m_gain + (1.0f - x) * m_output);
         m_crossfade += static_cast<float>(1.0 / e);
         if (m_crossfade > 1.0f)
             m_state = kAttack;

@@ -10,7 +10,7 @@
  */
 class fastADSR
 {
-public:
+  public:
     enum State
     {
         kAttack = 0,
@@ -80,22 +80,22 @@ public:
     int getKey() const { return m_key; }
     const FilterOneP& getSmoothingFilter() const { return m_smoothingFilter; }
 
-private:
+  private:
     void updateCoefficients();
     void computeGain(int velocity);
 
-    float m_attackTime = 0.001f;    // seconds
-    float m_decayTime = 0.0f;       // seconds
-    float m_sustain = 1.0f;         // 0..1
-    float m_releaseTime = 0.001f;   // seconds
+    float m_attackTime = 0.001f;  // seconds
+    float m_decayTime = 0.0f;     // seconds
+    float m_sustain = 1.0f;       // 0..1
+    float m_releaseTime = 0.001f; // seconds
     float m_attackIncrement = 0.01f;
-    float m_gain = 1.27f;           // velocity gain
+    float m_gain = 1.27f; // velocity gain
     float m_level = 0.0f;
     float m_output = 0.0f;
     float m_lastLevel = 0.0f;
-    float m_crossfade = 0.0f;       // 0..1 in the mono cross-fade
+    float m_crossfade = 0.0f; // 0..1 in the mono cross-fade
     bool m_looped = false;
-    int m_loopCount = 0;            // 3: without end
+    int m_loopCount = 0; // 3: without end
     int m_loopIndex = 0;
     int m_state = kIdle;
     float m_sensitivity = 1.0f;
@@ -109,7 +109,7 @@ private:
     bool m_pedal = false;
     bool m_gate = false;
 
-    FilterOneP m_smoothingFilter;   // configured by the smoothing setters; unused by tick
+    FilterOneP m_smoothingFilter; // configured by the smoothing setters; unused by tick
     bool m_velocitySmooth = false;
     long m_smoothingHz = 500;
 

@@ -13,7 +13,7 @@
  */
 class revmodel
 {
-public:
+  public:
     static constexpr int kCombCount = 8;
     static constexpr int kAllpassCount = 4;
     static constexpr int kLineStore = 4000; // samples per line store
@@ -64,13 +64,16 @@ public:
     float getInputGain() const { return m_inputGain; }
     float getWetSame() const { return m_wetSame; }
     float getWetCross() const { return m_wetCross; }
-    const comb& getComb(int channel, int index) const { return channel ? m_rightCombs[index] : m_leftCombs[index]; }
+    const comb& getComb(int channel, int index) const
+    {
+        return channel ? m_rightCombs[index] : m_leftCombs[index];
+    }
     const allpass& getAllpass(int channel, int index) const
     {
         return channel ? m_rightAllpasses[index] : m_leftAllpasses[index];
     }
 
-private:
+  private:
     /** Runs both channels' combs and all-passes on one mono input; out = {left, right}. */
     void runLines(float mono, float* out);
 
@@ -80,8 +83,8 @@ private:
     float m_damp = 0.2f;
     float m_effectiveDamp = 0.2f;
     float m_wet = 1.0f;
-    float m_wetSame = 1.0f;   // wet x (width / 2 + 0.5)
-    float m_wetCross = 0.0f;  // wet x (1 - width) / 2
+    float m_wetSame = 1.0f;  // wet x (width / 2 + 0.5)
+    float m_wetCross = 0.0f; // wet x (1 - width) / 2
     float m_dry = 0.0f;
     float m_width = 1.0f;
     float m_mode = 0.0f;
@@ -95,6 +98,6 @@ private:
     float m_combLines[2 * kCombCount][kLineStore];
     float m_allpassLines[2 * kAllpassCount][kLineStore];
 
-    int64_t m_idleCount = 0;            // frames of quiet output
+    int64_t m_idleCount = 0; // frames of quiet output
     int64_t m_sampleRateWhole = 44100;
 };

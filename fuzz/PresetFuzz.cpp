@@ -47,7 +47,8 @@ void checkRoundTrip(ProgramFactory& factory, const Program& program)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzParameters parameters;
-    static const std::string filePath = "/tmp/tavo-preset-fuzz-" + std::to_string(static_cast<long>(::getpid())) + ".yaml";
+    static const std::string filePath =
+        "/tmp/tavo-preset-fuzz-" + std::to_string(static_cast<long>(::getpid())) + ".yaml";
     Platform::Logger log;
     ProgramFactory factory(parameters, "TavoLX", "1.0.0", log);
 

@@ -12,7 +12,8 @@ AppearanceFactory::AppearanceFactory(Platform::Logger& log) : m_log(log) {}
 
 AppearanceFactory::~AppearanceFactory() = default;
 
-void AppearanceFactory::defineColourItem(unsigned long id, const char* name, const AppearanceColourItem& defaultColour)
+void AppearanceFactory::defineColourItem(unsigned long id, const char* name,
+                                         const AppearanceColourItem& defaultColour)
 {
     assert(id == m_colourItemDefinitions.size());
     const std::string itemName = name != nullptr ? name : "";
@@ -22,9 +23,11 @@ void AppearanceFactory::defineColourItem(unsigned long id, const char* name, con
 
 Appearance* AppearanceFactory::startNewAppearance()
 {
-    m_currentAppearance.reset(new Appearance(static_cast<unsigned long>(m_colourItemDefinitions.size()), m_factoryMode));
+    m_currentAppearance.reset(
+        new Appearance(static_cast<unsigned long>(m_colourItemDefinitions.size()), m_factoryMode));
     for (std::size_t i = 0; i < m_colourItemDefinitions.size(); ++i)
-        m_currentAppearance->setColourItemValue(static_cast<unsigned long>(i), m_colourItemDefinitions[i].defaultColour);
+        m_currentAppearance->setColourItemValue(static_cast<unsigned long>(i),
+                                                m_colourItemDefinitions[i].defaultColour);
     return m_currentAppearance.get();
 }
 

@@ -35,7 +35,10 @@ class AppearanceFactory
     /** Appends an item. Ids are defined in order from 0 (id = position); a name defined twice
         maps to the later id. */
     void defineColourItem(unsigned long id, const char* name, const AppearanceColourItem& defaultColour);
-    const std::vector<ColourItemDefinition>& getColourItemDefinitions() const { return m_colourItemDefinitions; }
+    const std::vector<ColourItemDefinition>& getColourItemDefinitions() const
+    {
+        return m_colourItemDefinitions;
+    }
 
     /** Themes built from now on carry the factory flag (createFactoryAppearances) or not. */
     void createFactoryAppearances() { m_factoryMode = true; }

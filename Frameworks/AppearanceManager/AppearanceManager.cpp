@@ -111,7 +111,8 @@ Appearance* AppearanceManager::getCurrentAppearance() const
 
 std::string AppearanceManager::getCurrentAppearanceName() const
 {
-    return m_currentAppearance != nullptr ? m_currentAppearance->getName() : std::string(kDefaultAppearanceName);
+    return m_currentAppearance != nullptr ? m_currentAppearance->getName()
+                                          : std::string(kDefaultAppearanceName);
 }
 
 std::string AppearanceManager::getAppearanceName(unsigned long index) const

@@ -38,7 +38,7 @@ namespace
 
 // The events of one item, in order: name, '[', red, green, blue, ']'.
 const yaml_event_type_e kItemRows[] = {YAML_SCALAR_EVENT, YAML_SEQUENCE_START_EVENT, YAML_SCALAR_EVENT,
-                                       YAML_SCALAR_EVENT, YAML_SCALAR_EVENT, YAML_SEQUENCE_END_EVENT};
+                                       YAML_SCALAR_EVENT, YAML_SCALAR_EVENT,         YAML_SEQUENCE_END_EVENT};
 const int kNumItemRows = 6;
 const int kNameRow = 0;
 const int kFirstComponentRow = 2;

@@ -34,7 +34,7 @@ enum ColourItemId : unsigned long
 struct ColourItemInfo
 {
     ColourItemId id;
-    const char* key;                   // the key in theme files, e.g. "mainBackgroundRGB"
+    const char* key;                    // the key in theme files, e.g. "mainBackgroundRGB"
     AppearanceColourItem defaultColour; // used when a theme leaves the item out
 };
 

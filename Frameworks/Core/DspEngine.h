@@ -22,7 +22,7 @@ class Parameters;
 
 class DspEngine : public DspInterface
 {
-public:
+  public:
     /** Events taken per block; more are dropped (the audio thread cannot grow the buffer). */
     static constexpr int kMaxBlockEvents = 1024;
 
@@ -64,7 +64,7 @@ public:
     void setSampleRate(float rate);
     double getSampleRate() const { return m_sampleRate; }
 
-protected:
+  protected:
     /** The event at the event index, or null when none is pending. Audio thread. */
     const VstMidiEvent* currentMidiEvent() const;
     /** Forgets the block's events. Audio thread. */
@@ -78,12 +78,12 @@ protected:
     int m_polyphony = 0;
     double m_sampleRate = 44100.0; // Hz
     bool m_asleep = true;
-    float m_expression = 1.0f;     // MIDI controller 11, 0..1
+    float m_expression = 1.0f; // MIDI controller 11, 0..1
     float m_baseGainFactor = 0.5f;
     DspToPluginCoreInterface* m_coreLink = nullptr;
     DspToEditorInterface* m_editorLink = nullptr;
 
-private:
+  private:
     std::array<VstMidiEvent, kMaxBlockEvents> m_events{};
     int m_eventCount = 0;
     long m_eventIndex = -1; // next event to apply; -1 when the block has none

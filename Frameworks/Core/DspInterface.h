@@ -3,6 +3,6 @@
 /** Root of the engine classes; no operations of its own. */
 class DspInterface
 {
-public:
+  public:
     virtual ~DspInterface() = default;
 };

@@ -6,20 +6,20 @@ class PluginCore;
 
 class DspToEditorInterface
 {
-public:
+  public:
     /** 63: key pressed, 64: key released; value = note number. Audio thread; never blocks. */
     virtual void postDisplayParameterInt(int id, int value) = 0;
 
-protected:
+  protected:
     ~DspToEditorInterface() = default;
 };
 
 class DspToEditor : public DspToEditorInterface
 {
-public:
+  public:
     explicit DspToEditor(PluginCore& core) : m_core(core) {}
     void postDisplayParameterInt(int id, int value) override;
 
-private:
+  private:
     PluginCore& m_core;
 };

@@ -6,23 +6,23 @@ class PluginCore;
 
 class DspToPluginCoreInterface
 {
-public:
+  public:
     /** A MIDI program change selected program `program` of the current category. Audio thread. */
     virtual void setProgram(unsigned long program) = 0;
     /** Apply the current program to the engine again (after a sample-rate change). */
     virtual void reloadCurrentProgram() = 0;
 
-protected:
+  protected:
     ~DspToPluginCoreInterface() = default;
 };
 
 class DspToPlugin : public DspToPluginCoreInterface
 {
-public:
+  public:
     explicit DspToPlugin(PluginCore& core) : m_core(core) {}
     void setProgram(unsigned long program) override;
     void reloadCurrentProgram() override;
 
-private:
+  private:
     PluginCore& m_core;
 };

@@ -11,7 +11,7 @@ class Logger;
 
 class EditorToPluginCoreInterface
 {
-public:
+  public:
     virtual ~EditorToPluginCoreInterface() = default;
 
     /** The editor made another program current in the preset library. */

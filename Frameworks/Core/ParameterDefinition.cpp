@@ -10,14 +10,15 @@ std::string textOrEmpty(const char* text)
 
 ParameterDefinition::ParameterDefinition(size_t id, const char* shortName, float defaultValue,
                                          bool dynamicLabel)
-    : m_id(id), m_shortName(textOrEmpty(shortName)), m_defaultValue(defaultValue), m_dynamicLabel(dynamicLabel)
+    : m_id(id), m_shortName(textOrEmpty(shortName)), m_defaultValue(defaultValue),
+      m_dynamicLabel(dynamicLabel)
 {
 }
 
 ParameterDefinition::ParameterDefinition(size_t id, const char* shortName, float defaultValue,
                                          const char* label)
-    : m_id(id), m_shortName(textOrEmpty(shortName)), m_label(textOrEmpty(label)), m_defaultValue(defaultValue),
-      m_dynamicLabel(false)
+    : m_id(id), m_shortName(textOrEmpty(shortName)), m_label(textOrEmpty(label)),
+      m_defaultValue(defaultValue), m_dynamicLabel(false)
 {
 }
 

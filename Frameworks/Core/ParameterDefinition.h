@@ -9,7 +9,7 @@
 
 class ParameterDefinition
 {
-public:
+  public:
     /** Without a fixed label; a null name counts as empty. */
     ParameterDefinition(size_t id, const char* shortName, float defaultValue, bool dynamicLabel);
     /** With a fixed unit label (null counts as empty); the label is not dynamic. */
@@ -30,7 +30,7 @@ public:
     bool labelIsDynamic() const { return m_dynamicLabel; }
     const std::vector<size_t>& getDisplayDependents() const { return m_displayDependents; }
 
-private:
+  private:
     size_t m_id;
     std::string m_shortName;
     std::string m_fullName;

@@ -7,7 +7,7 @@
 
 class ParameterIdMap
 {
-public:
+  public:
     /** The entry of an old parameter that has no current counterpart. */
     static constexpr unsigned long kDropped = static_cast<unsigned long>(-1);
 
@@ -20,6 +20,6 @@ public:
     unsigned long getNewIdForOldParameter(unsigned long oldId) const { return m_newParameterIds[oldId]; }
     unsigned long size() const { return static_cast<unsigned long>(m_newParameterIds.size()); }
 
-private:
+  private:
     std::vector<unsigned long> m_newParameterIds;
 };

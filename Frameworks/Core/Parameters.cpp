@@ -3,13 +3,15 @@
 #include <cassert>
 #include <cmath>
 
-ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue, bool dynamicLabel)
+ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue,
+                                        bool dynamicLabel)
 {
     assert(id == m_definitions.size());
     return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, dynamicLabel));
 }
 
-ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue, const char* label)
+ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue,
+                                        const char* label)
 {
     assert(id == m_definitions.size());
     return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, label));

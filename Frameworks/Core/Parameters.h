@@ -11,7 +11,7 @@
 
 class Parameters
 {
-public:
+  public:
     Parameters() = default;
     Parameters(const Parameters&) = delete;
     Parameters& operator=(const Parameters&) = delete;
@@ -33,7 +33,7 @@ public:
     float getMinimumValue(size_t id) const { return get(id).getMinimumValue(); }
     float getMaximumValue(size_t id) const { return get(id).getMaximumValue(); }
 
-private:
+  private:
     ParameterDefinition* append(std::unique_ptr<ParameterDefinition> definition);
 
     std::vector<std::unique_ptr<ParameterDefinition>> m_definitions;

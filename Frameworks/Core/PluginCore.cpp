@@ -32,9 +32,11 @@ PluginCore::LibraryLock::~LibraryLock()
 PluginCore::PluginCore(const PluginProperties& properties, const Parameters& parameters, DspEngine* engine,
                        PluginFactory* factory)
     : m_properties(properties), m_parameters(parameters),
-      m_parameterCount(static_cast<unsigned long>(properties.numParameters > 0 ? properties.numParameters : 0)),
-      m_programFactory(parameters, properties.key, properties.version, m_log), m_presetManager(m_programFactory),
-      m_dspToPlugin(*this), m_dspToEditor(*this), m_engine(engine), m_factory(factory)
+      m_parameterCount(
+          static_cast<unsigned long>(properties.numParameters > 0 ? properties.numParameters : 0)),
+      m_programFactory(parameters, properties.key, properties.version, m_log),
+      m_presetManager(m_programFactory), m_dspToPlugin(*this), m_dspToEditor(*this), m_engine(engine),
+      m_factory(factory)
 {
     // The table may hold fewer definitions than announced only in a broken build; never read past it.
     if (m_parameterCount > parameters.size())
@@ -94,7 +96,8 @@ void PluginCore::setActiveProgram(Program* program, ParamValueSource source)
     for (unsigned int id = 0; id < m_parameterCount && id < program->getNumValues(); ++id)
         notifyParameterChange(id, program->getParameterValue(id), source);
     if ((source == kSourceHostChunk || source == kSourceMidiProgramChange) && m_editor)
-        m_editor->programChanged(m_presetManager.getCurrentCategoryIndex(), m_presetManager.getCurrentProgramIndex());
+        m_editor->programChanged(m_presetManager.getCurrentCategoryIndex(),
+                                 m_presetManager.getCurrentProgramIndex());
 }
 
 float PluginCore::getParameterValue(unsigned int id) const
@@ -199,7 +202,8 @@ int32_t PluginCore::setChunk(void* data, int size, bool)
     if (!data || size < 3 || std::memcmp(data, "---", 3) != 0)
         return 0;
     LibraryLock lock(*this);
-    Program* program = m_presetManager.loadYamlChunk(static_cast<const char*>(data), static_cast<unsigned long>(size));
+    Program* program =
+        m_presetManager.loadYamlChunk(static_cast<const char*>(data), static_cast<unsigned long>(size));
     if (!program)
         return 0;
     setActiveProgram(program, kSourceHostChunk);
@@ -210,7 +214,8 @@ int32_t PluginCore::setChunk(void* data, int size, bool)
 
 void PluginCore::midiProgramChange(unsigned long program)
 {
-    const long pending = program > static_cast<unsigned long>(LONG_MAX) ? LONG_MAX : static_cast<long>(program);
+    const long pending =
+        program > static_cast<unsigned long>(LONG_MAX) ? LONG_MAX : static_cast<long>(program);
     m_pendingMidiProgram.store(pending, std::memory_order_release);
     applyPendingMidiProgramChange();
 }
@@ -225,7 +230,8 @@ void PluginCore::applyPendingMidiProgramChange()
     const long program = m_pendingMidiProgram.exchange(kNoPendingProgram, std::memory_order_acq_rel);
     if (program == kNoPendingProgram)
         return;
-    m_presetManager.selectProgram(m_presetManager.getCurrentCategoryIndex(), static_cast<unsigned long>(program));
+    m_presetManager.selectProgram(m_presetManager.getCurrentCategoryIndex(),
+                                  static_cast<unsigned long>(program));
     setActiveProgram(m_presetManager.getCurrentProgram(), kSourceMidiProgramChange);
 }
 

@@ -41,7 +41,7 @@ struct PluginProperties;
 
 class PluginCore : public EditorToPluginCoreInterface
 {
-public:
+  public:
     /** Who caused a value change; decides program storage and editor refresh. */
     enum ParamValueSource
     {
@@ -58,13 +58,13 @@ public:
      *  applies a MIDI program change that the audio thread could not apply meanwhile. */
     class LibraryLock
     {
-    public:
+      public:
         explicit LibraryLock(PluginCore& core);
         ~LibraryLock();
         LibraryLock(const LibraryLock&) = delete;
         LibraryLock& operator=(const LibraryLock&) = delete;
 
-    private:
+      private:
         PluginCore& m_core;
     };
 
@@ -134,7 +134,7 @@ public:
     /** A value of the program being played (its active set); 0 for an id out of range. */
     float getParameterValue(unsigned int id) const;
 
-protected:
+  protected:
     /** Applies a pending MIDI program change when the library lock is free; never blocks. */
     void applyPendingMidiProgramChange();
 
@@ -153,7 +153,7 @@ protected:
     Vst2Plugin* m_vst2Plugin = nullptr;
     PluginFactory* m_factory;
 
-private:
+  private:
     static constexpr long kNoPendingProgram = -1;
 
     std::recursive_mutex m_libraryMutex;

@@ -12,7 +12,7 @@ class PluginCore;
 
 class PluginFactory
 {
-public:
+  public:
     /** Builds the product's factory. */
     static PluginFactory* create();
     /** Deletes the factory; nothing for null. */
@@ -29,7 +29,7 @@ public:
     PluginFactory(const PluginFactory&) = delete;
     PluginFactory& operator=(const PluginFactory&) = delete;
 
-protected:
+  protected:
     PluginFactory() = default;
 
     PluginProperties m_properties;

@@ -8,12 +8,11 @@
 #include <atomic>
 #include <cstddef>
 
-template <typename T, size_t Capacity>
-class SpscQueue
+template <typename T, size_t Capacity> class SpscQueue
 {
     static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
-public:
+  public:
     /** Producer thread. False (item dropped) when full. */
     bool push(const T& item)
     {
@@ -36,7 +35,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::array<T, Capacity> m_items{};
     std::atomic<size_t> m_head{0}; // written by the producer only
     std::atomic<size_t> m_tail{0}; // written by the consumer only

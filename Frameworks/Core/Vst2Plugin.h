@@ -18,12 +18,12 @@ void vstSetup(AudioEffectX* effect, const PluginProperties& properties);
 
 class Vst2Plugin : public AudioEffectX
 {
-public:
+  public:
     // Host field sizes in bytes, terminator included.
     static constexpr size_t kEffectNameSize = 32;
     static constexpr size_t kProductStringSize = 64;
-    static constexpr size_t kNameSize = 24;    // program and parameter names, fixed labels
-    static constexpr size_t kDisplaySize = 8;  // display texts and dynamic labels
+    static constexpr size_t kNameSize = 24;   // program and parameter names, fixed labels
+    static constexpr size_t kDisplaySize = 8; // display texts and dynamic labels
 
     Vst2Plugin(audioMasterCallback audioMaster, const PluginProperties& properties, PluginCore& core,
                DspEngine& engine, PresetManager& presetManager);
@@ -70,7 +70,7 @@ public:
     PluginCore& getCore() { return m_core; }
     DspEngine& getEngine() { return m_engine; }
 
-private:
+  private:
     bool isParameter(int32_t index) const;
 
     PluginProperties m_properties;

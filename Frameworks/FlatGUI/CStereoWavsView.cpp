@@ -5,8 +5,8 @@
 
 using namespace VSTGUI;
 
-CStereoWavsView::CStereoWavsView(const CRect& size, const ConfigGraphView& colours, IControlListener* listener,
-                                 int32_t tag, int pointCount)
+CStereoWavsView::CStereoWavsView(const CRect& size, const ConfigGraphView& colours,
+                                 IControlListener* listener, int32_t tag, int pointCount)
     : CControl(size, listener, tag, nullptr), m_colours(&colours)
 {
     // One point would divide the ramp by zero; fewer make no table at all.
@@ -20,8 +20,8 @@ CStereoWavsView::CStereoWavsView(const CRect& size, const ConfigGraphView& colou
 
 CStereoWavsView::CStereoWavsView(const CStereoWavsView& other)
     : CControl(other), m_readOffset(other.m_readOffset), m_pointCount(other.m_pointCount),
-      m_cursor(other.m_cursor), m_track(other.m_track), m_trackWidth(other.m_trackWidth), m_hover(other.m_hover),
-      m_colours(other.m_colours)
+      m_cursor(other.m_cursor), m_track(other.m_track), m_trackWidth(other.m_trackWidth),
+      m_hover(other.m_hover), m_colours(other.m_colours)
 {
     if (other.m_points != nullptr)
     {
@@ -82,21 +82,24 @@ void CStereoWavsView::draw(CDrawContext* context)
     }
 
     m_trackWidth = 0.32 * w;
-    m_track = CRect(size.left + 0.32 * w, size.bottom - 0.07 * h, size.left + 0.64 * w, size.bottom - 0.02 * h);
+    m_track =
+        CRect(size.left + 0.32 * w, size.bottom - 0.07 * h, size.left + 0.64 * w, size.bottom - 0.02 * h);
     context->setFillColor(m_colours->m_gridColour);
     context->drawRect(m_track, kDrawFilled);
 
     CColor bar = m_colours->m_curveColour;
     bar.alpha = m_hover ? 255 : 111;
     context->setFillColor(bar);
-    context->drawRect(CRect(m_track.left, m_track.top, m_track.left + m_cursor * m_trackWidth + 1., m_track.bottom),
-                      kDrawFilled);
+    context->drawRect(
+        CRect(m_track.left, m_track.top, m_track.left + m_cursor * m_trackWidth + 1., m_track.bottom),
+        kDrawFilled);
     setDirty(false);
 }
 
 bool CStereoWavsView::inTrack(const CPoint& where) const
 {
-    return where.x >= m_track.left && where.x < m_track.right && where.y >= m_track.top && where.y < m_track.bottom;
+    return where.x >= m_track.left && where.x < m_track.right && where.y >= m_track.top &&
+           where.y < m_track.bottom;
 }
 
 CMouseEventResult CStereoWavsView::onMouseDown(CPoint& where, const CButtonState& buttons)

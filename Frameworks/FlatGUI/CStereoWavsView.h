@@ -14,8 +14,8 @@ class CStereoWavsView : public VSTGUI::CControl
   public:
     /** A ramp of pointCount values from -1 to 1 in equal steps; the cursor at 0.5. A count below
         2 makes no table (nothing is drawn). The colour record is held, not copied. */
-    CStereoWavsView(const VSTGUI::CRect& size, const ConfigGraphView& colours, VSTGUI::IControlListener* listener,
-                    int32_t tag, int pointCount);
+    CStereoWavsView(const VSTGUI::CRect& size, const ConfigGraphView& colours,
+                    VSTGUI::IControlListener* listener, int32_t tag, int pointCount);
     CStereoWavsView(const CStereoWavsView& other);
     CStereoWavsView& operator=(const CStereoWavsView&) = delete;
     ~CStereoWavsView() override;
@@ -30,9 +30,12 @@ class CStereoWavsView : public VSTGUI::CControl
     bool isTypeOf(VSTGUI::IdStringPtr name) const override;
     VSTGUI::CView* newCopy() const override { return new CStereoWavsView(*this); }
     void draw(VSTGUI::CDrawContext* context) override;
-    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
-    VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where, const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseDown(VSTGUI::CPoint& where,
+                                          const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseMoved(VSTGUI::CPoint& where,
+                                           const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where,
+                                            const VSTGUI::CButtonState& buttons) override;
 
   private:
     bool inTrack(const VSTGUI::CPoint& where) const;
@@ -40,9 +43,9 @@ class CStereoWavsView : public VSTGUI::CControl
     float* m_points = nullptr; // owned; m_pointCount values from -1 to 1
     int m_readOffset = 0;      // added to every table index when drawing
     int m_pointCount = 0;
-    float m_cursor = 0.5f;          // 0..1
-    VSTGUI::CRect m_track;          // cursor track as last drawn; empty before the first draw
-    double m_trackWidth = 0.;       // pixels
+    float m_cursor = 0.5f;    // 0..1
+    VSTGUI::CRect m_track;    // cursor track as last drawn; empty before the first draw
+    double m_trackWidth = 0.; // pixels
     bool m_hover = false;
     const ConfigGraphView* m_colours;
 };

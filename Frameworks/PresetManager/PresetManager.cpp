@@ -9,11 +9,21 @@
 #include <cstdio>
 #include <iostream>
 
-const char* const PresetManager::kFactoryCategory = "\xC2\xAB" "Factory presets" "\xC2\xBB";
-const char* const PresetManager::kUserCategory = "\xC2\xAB" "User presets" "\xC2\xBB";
-const char* const PresetManager::kProjectCategory = "\xC2\xAB" "Project presets" "\xC2\xBB";
-const char* const PresetManager::kConvertedCategory = "\xC2\xAB" "Converted old presets" "\xC2\xBB";
-const char* const PresetManager::kInitCategory = "\xC2\xAB" "Init" "\xC2\xBB";
+const char* const PresetManager::kFactoryCategory = "\xC2\xAB"
+                                                    "Factory presets"
+                                                    "\xC2\xBB";
+const char* const PresetManager::kUserCategory = "\xC2\xAB"
+                                                 "User presets"
+                                                 "\xC2\xBB";
+const char* const PresetManager::kProjectCategory = "\xC2\xAB"
+                                                    "Project presets"
+                                                    "\xC2\xBB";
+const char* const PresetManager::kConvertedCategory = "\xC2\xAB"
+                                                      "Converted old presets"
+                                                      "\xC2\xBB";
+const char* const PresetManager::kInitCategory = "\xC2\xAB"
+                                                 "Init"
+                                                 "\xC2\xBB";
 
 namespace
 {
@@ -28,7 +38,9 @@ bool isLibraryCategory(const std::string& name)
 class PresetManager::YamlFileCallback : public Platform::DirTreeCallback
 {
   public:
-    YamlFileCallback(PresetManager& manager, const char* category) : m_manager(manager), m_category(category) {}
+    YamlFileCallback(PresetManager& manager, const char* category) : m_manager(manager), m_category(category)
+    {
+    }
     void run(const std::string& path) override { m_manager.loadYamlPresetFile(path, m_category); }
     const char* enterSubdir(const char* name) override
     {
@@ -45,7 +57,8 @@ class PresetManager::YamlFileCallback : public Platform::DirTreeCallback
 
 bool has_suffix(const std::string& text, const std::string& suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 PresetManager::PresetManager(ProgramFactory& factory) : m_factory(factory) {}
@@ -102,20 +115,22 @@ bool PresetManager::loadYamlPresetFile(const std::string& path, const std::strin
 
 void PresetManager::sortCategories()
 {
-    std::sort(m_categories.begin(), m_categories.end(), [](const std::string& a, const std::string& b) {
-        const bool aLibrary = isLibraryCategory(a);
-        const bool bLibrary = isLibraryCategory(b);
-        if (aLibrary != bLibrary)
-            return bLibrary;
-        return Platform::utf8CaseInsensitiveCompare(a, b) < 0;
-    });
+    std::sort(m_categories.begin(), m_categories.end(),
+              [](const std::string& a, const std::string& b)
+              {
+                  const bool aLibrary = isLibraryCategory(a);
+                  const bool bLibrary = isLibraryCategory(b);
+                  if (aLibrary != bLibrary)
+                      return bLibrary;
+                  return Platform::utf8CaseInsensitiveCompare(a, b) < 0;
+              });
 }
 
 void PresetManager::sortPrograms(std::vector<Program*>& programs)
 {
-    std::sort(programs.begin(), programs.end(), [](const Program* a, const Program* b) {
-        return Platform::utf8CaseInsensitiveCompare(a->getName(), b->getName()) < 0;
-    });
+    std::sort(programs.begin(), programs.end(),
+              [](const Program* a, const Program* b)
+              { return Platform::utf8CaseInsensitiveCompare(a->getName(), b->getName()) < 0; });
 }
 
 // --- the default program ---
@@ -127,8 +142,9 @@ void PresetManager::createDefaultProgram()
     Program* program = m_factory.startNewProgram() ? m_factory.takeProgram() : nullptr;
     if (!program)
     {
-        std::cerr << "Failed to load any presets or even create a default program. This is likely to be terminal."
-                  << std::endl;
+        std::cerr
+            << "Failed to load any presets or even create a default program. This is likely to be terminal."
+            << std::endl;
         return;
     }
     program->setName("Init");

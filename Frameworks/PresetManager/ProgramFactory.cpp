@@ -26,7 +26,8 @@ const char* const kChunkSource = "host chunk";
 class PresetEmitter
 {
   public:
-    PresetEmitter(const std::string& programName, Platform::Logger& log) : m_programName(programName), m_log(log)
+    PresetEmitter(const std::string& programName, Platform::Logger& log)
+        : m_programName(programName), m_log(log)
     {
         if (!yaml_emitter_initialize(&m_emitter))
         {
@@ -137,7 +138,8 @@ bool replaceFileContents(const std::string& path, const std::string& text, std::
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        tempPath = path + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(attempt);
+        tempPath =
+            path + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(attempt);
         fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -176,10 +178,10 @@ bool replaceFileContents(const std::string& path, const std::string& text, std::
 }
 
 // Windows-1252 0x80..0x9F as Unicode code points; 0 marks the five unassigned bytes.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const unsigned short kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool isValidUtf8(const std::string& text)
 {
@@ -240,7 +242,8 @@ void appendUtf8(std::string& out, unsigned long codePoint)
 
 ProgramFactory::ProgramFactory(const Parameters& parameters, const char* product, const char* version,
                                Platform::Logger& log)
-    : m_parameters(parameters), m_product(product ? product : ""), m_version(version ? version : ""), m_log(log)
+    : m_parameters(parameters), m_product(product ? product : ""), m_version(version ? version : ""),
+      m_log(log)
 {
     for (size_t id = 0; id < parameters.size(); ++id)
         m_paramNameToIndex[parameters.getFullName(id)] = static_cast<unsigned long>(id);
@@ -408,8 +411,8 @@ bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::st
     std::string reason;
     if (path.empty() || !replaceFileContents(path, text, reason))
     {
-        Platform::LogLine(m_log) << "Failed to create preset file " << path << " for program " << program->getName()
-                                 << (reason.empty() ? "" : ": ") << reason;
+        Platform::LogLine(m_log) << "Failed to create preset file " << path << " for program "
+                                 << program->getName() << (reason.empty() ? "" : ": ") << reason;
         return false;
     }
     return true;
@@ -423,7 +426,8 @@ unsigned long ProgramFactory::oldStyleRecordSize(const ParameterIdMap& map)
 }
 
 unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsigned long length,
-                                                       const ParameterIdMap& map, std::vector<unsigned long>* refusedIds)
+                                                       const ParameterIdMap& map,
+                                                       std::vector<unsigned long>* refusedIds)
 {
     const unsigned long size = oldStyleRecordSize(map);
     if (!m_currentProgram || !record || length < size)
@@ -447,7 +451,8 @@ unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsig
             refusedIds->push_back(id);
         else
             Platform::LogLine(m_log) << "Old program " << m_currentProgram->getName() << ": value of "
-                                     << m_parameters.getFullName(id) << " is not a finite number; the default is kept";
+                                     << m_parameters.getFullName(id)
+                                     << " is not a finite number; the default is kept";
     }
     return size;
 }

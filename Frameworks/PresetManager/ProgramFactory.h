@@ -36,7 +36,8 @@ class ProgramFactory
 {
   public:
     /** product and version are kept as pointers and must outlive the factory. */
-    ProgramFactory(const Parameters& parameters, const char* product, const char* version, Platform::Logger& log);
+    ProgramFactory(const Parameters& parameters, const char* product, const char* version,
+                   Platform::Logger& log);
     ~ProgramFactory();
     ProgramFactory(const ProgramFactory&) = delete;
     ProgramFactory& operator=(const ProgramFactory&) = delete;
@@ -89,7 +90,8 @@ class ProgramFactory
         the default and is logged, or, when refusedIds is given, its current id is appended there
         instead (the caller reports it). Returns the bytes used (24 + 4 * map size), or 0 (nothing
         changed) when length is shorter or no program is being built. */
-    unsigned long loadOldStyleProgramChunk(const char* record, unsigned long length, const ParameterIdMap& map,
+    unsigned long loadOldStyleProgramChunk(const char* record, unsigned long length,
+                                           const ParameterIdMap& map,
                                            std::vector<unsigned long>* refusedIds = nullptr);
 
     /** Length of an old program record for this id map. */

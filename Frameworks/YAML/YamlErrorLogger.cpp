@@ -5,7 +5,8 @@
 
 YamlErrorLogger::YamlErrorLogger(const char* title, yaml_parser_s& parser, const std::string& source,
                                  Platform::Logger& log)
-    : m_title(title != nullptr ? title : "Format error"), m_yamlParser(parser), m_sourceName(source), m_log(log)
+    : m_title(title != nullptr ? title : "Format error"), m_yamlParser(parser), m_sourceName(source),
+      m_log(log)
 {
 }
 

@@ -22,7 +22,8 @@ class YamlErrorLogger
     /** title: head of format-error reports ("Format error" when null); parser: whose error fields
         and position are reported (kept by reference); source: the file path or a name such as
         "host chunk" (copied). */
-    YamlErrorLogger(const char* title, yaml_parser_s& parser, const std::string& source, Platform::Logger& log);
+    YamlErrorLogger(const char* title, yaml_parser_s& parser, const std::string& source,
+                    Platform::Logger& log);
 
     /** Reports the libyaml parser's own error (code, problem, context). */
     void logParserError() const;

@@ -31,14 +31,15 @@ YamlEventParser::YamlEventParser(const std::string& path, Platform::Logger& log,
     m_ready = true;
 }
 
-YamlEventParser::YamlEventParser(const char* data, unsigned long length, Platform::Logger& log, const char* source,
-                                 const char* title)
+YamlEventParser::YamlEventParser(const char* data, unsigned long length, Platform::Logger& log,
+                                 const char* source, const char* title)
     : YamlErrorLogger(title, m_parser, source != nullptr ? source : "chunk", log)
 {
     if (!initialiseParser())
         return;
     static const char kEmpty[1] = {0};
-    yaml_parser_set_input_string(&m_parser, reinterpret_cast<const unsigned char*>(data != nullptr ? data : kEmpty),
+    yaml_parser_set_input_string(&m_parser,
+                                 reinterpret_cast<const unsigned char*>(data != nullptr ? data : kEmpty),
                                  data != nullptr ? length : 0);
     m_ready = true;
 }
@@ -61,7 +62,8 @@ void YamlEventParser::releaseEvent()
     }
 }
 
-int YamlEventParser::parseNextEvent(yaml_event_type_e expected, YamlEventHandler* handler, yaml_event_type_e end)
+int YamlEventParser::parseNextEvent(yaml_event_type_e expected, YamlEventHandler* handler,
+                                    yaml_event_type_e end)
 {
     releaseEvent();
     if (!m_ready)

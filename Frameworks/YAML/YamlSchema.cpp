@@ -9,11 +9,26 @@ void YamlSchema::add(yaml_event_type_e type, yaml_event_type_e endType, YamlEven
     m_tokens.push_back({type, endType, handler});
 }
 
-void YamlSchema::startSchema() { add(YAML_STREAM_START_EVENT, YAML_NO_EVENT, nullptr); }
-void YamlSchema::expectDocumentStart() { add(YAML_DOCUMENT_START_EVENT, YAML_NO_EVENT, nullptr); }
-void YamlSchema::expectDocumentEnd() { add(YAML_DOCUMENT_END_EVENT, YAML_NO_EVENT, nullptr); }
-void YamlSchema::expectMappingStart() { add(YAML_MAPPING_START_EVENT, YAML_NO_EVENT, nullptr); }
-void YamlSchema::expectMappingEnd() { add(YAML_MAPPING_END_EVENT, YAML_NO_EVENT, nullptr); }
+void YamlSchema::startSchema()
+{
+    add(YAML_STREAM_START_EVENT, YAML_NO_EVENT, nullptr);
+}
+void YamlSchema::expectDocumentStart()
+{
+    add(YAML_DOCUMENT_START_EVENT, YAML_NO_EVENT, nullptr);
+}
+void YamlSchema::expectDocumentEnd()
+{
+    add(YAML_DOCUMENT_END_EVENT, YAML_NO_EVENT, nullptr);
+}
+void YamlSchema::expectMappingStart()
+{
+    add(YAML_MAPPING_START_EVENT, YAML_NO_EVENT, nullptr);
+}
+void YamlSchema::expectMappingEnd()
+{
+    add(YAML_MAPPING_END_EVENT, YAML_NO_EVENT, nullptr);
+}
 
 void YamlSchema::expectScalarKeyword(ScalarKeywordEventHandler& handler)
 {

@@ -27,7 +27,8 @@ struct Engine
     std::vector<float> left, right;
     float* outputs[2];
 
-    Engine(float rate, int block) : left(size_t(block)), right(size_t(block)), outputs{left.data(), right.data()}
+    Engine(float rate, int block)
+        : left(size_t(block)), right(size_t(block)), outputs{left.data(), right.data()}
     {
         synth.defineParameters(parameters);
         synth.connectToCore(links, links);

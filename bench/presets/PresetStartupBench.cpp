@@ -50,7 +50,8 @@ class UserLibrary
             const std::filesystem::path category = folder / ("Category " + std::to_string(i % 20));
             std::filesystem::create_directories(category);
             std::string preset = text;
-            preset.replace(nameAt, nameEnd - nameAt, "  name: User preset " + std::to_string(kUserPresets - i));
+            preset.replace(nameAt, nameEnd - nameAt,
+                           "  name: User preset " + std::to_string(kUserPresets - i));
             std::ofstream(category / ("Preset " + std::to_string(i) + ".yaml")) << preset;
         }
     }

@@ -52,10 +52,18 @@ void escapeInto(std::string& out, const std::string& text)
         const unsigned char byte = static_cast<unsigned char>(ch);
         switch (ch)
         {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F)
             {
@@ -94,10 +102,18 @@ bool unescape(const char* begin, const char* end, std::string& out)
             return false;
         switch (*p)
         {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
         case 'x':
         {
             if (end - p < 3)
@@ -109,7 +125,8 @@ bool unescape(const char* begin, const char* end, std::string& out)
             p += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return true;
@@ -157,7 +174,8 @@ bool parseLine(const char* begin, const char* end, DefaultsDomain& domain)
         entry = DefaultsValue::fromText(std::move(text));
         break;
     }
-    default: return false;
+    default:
+        return false;
     }
     domain[std::move(key)] = std::move(entry);
     return true;
@@ -228,7 +246,8 @@ bool readSmallFile(const std::string& path, std::string& content, int& error)
         return false;
     }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > kMaxFileSize)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > kMaxFileSize)
     {
         error = EINVAL;
         ::close(fd);
@@ -306,7 +325,8 @@ long long DefaultsValue::asInt() const
 {
     switch (kind)
     {
-    case Kind::Int: return intValue;
+    case Kind::Int:
+        return intValue;
     case Kind::Float:
     {
         if (std::isnan(floatValue))
@@ -331,8 +351,10 @@ double DefaultsValue::asFloat() const
 {
     switch (kind)
     {
-    case Kind::Int: return static_cast<double>(intValue);
-    case Kind::Float: return floatValue;
+    case Kind::Int:
+        return static_cast<double>(intValue);
+    case Kind::Float:
+        return floatValue;
     case Kind::String:
     {
         // The leading number of the text, after blanks and an optional "+".

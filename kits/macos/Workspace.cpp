@@ -117,7 +117,8 @@ bool startDesktopOpener(const std::string& target)
 
 bool openWithDesktop(OpenKind kind, const std::string& target)
 {
-    const bool acceptable = kind == OpenKind::URL ? hasUrlScheme(target) : (!target.empty() && target[0] == '/');
+    const bool acceptable =
+        kind == OpenKind::URL ? hasUrlScheme(target) : (!target.empty() && target[0] == '/');
     if (!acceptable)
         return false;
     if (const auto opener = sOpener.get())

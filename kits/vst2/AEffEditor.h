@@ -10,7 +10,7 @@ class AudioEffect;
 
 class AEffEditor
 {
-public:
+  public:
     explicit AEffEditor(AudioEffect* effect = nullptr);
     virtual ~AEffEditor() = default;
 
@@ -31,7 +31,7 @@ public:
     virtual bool onKeyUp(VstKeyCode& keyCode);
     virtual bool setKnobMode(int32_t mode);
 
-protected:
+  protected:
     AudioEffect* effect;
     void* systemWindow = nullptr;
 };

@@ -255,8 +255,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
 namespace
 {
 /** Runs a call on the instance behind an effect record; no exception crosses into the host. */
-template <typename Result, typename Call>
-Result guardedCall(AEffect* e, Result fallback, Call&& call)
+template <typename Result, typename Call> Result guardedCall(AEffect* e, Result fallback, Call&& call)
 {
     auto* self = e ? static_cast<AudioEffect*>(e->object) : nullptr;
     if (!self)
@@ -275,13 +274,15 @@ Result guardedCall(AEffect* e, Result fallback, Call&& call)
 intptr_t VSTCALLBACK AudioEffect::dispatchEffectClass(AEffect* e, int32_t opcode, int32_t index,
                                                       intptr_t value, void* ptr, float opt)
 {
-    return guardedCall<intptr_t>(e, 0, [&](AudioEffect& self) -> intptr_t {
-        if (opcode != effClose)
-            return self.dispatcher(opcode, index, value, ptr, opt);
-        self.dispatcher(effClose, index, value, ptr, opt);
-        delete &self; // the host's close request ends the instance
-        return 1;
-    });
+    return guardedCall<intptr_t>(e, 0,
+                                 [&](AudioEffect& self) -> intptr_t
+                                 {
+                                     if (opcode != effClose)
+                                         return self.dispatcher(opcode, index, value, ptr, opt);
+                                     self.dispatcher(effClose, index, value, ptr, opt);
+                                     delete &self; // the host's close request ends the instance
+                                     return 1;
+                                 });
 }
 
 void VSTCALLBACK AudioEffect::processClass(AEffect*, float**, float**, int32_t)
@@ -292,33 +293,41 @@ void VSTCALLBACK AudioEffect::processClass(AEffect*, float**, float**, int32_t)
 void VSTCALLBACK AudioEffect::processReplacingClass(AEffect* e, float** inputs, float** outputs,
                                                     int32_t frames)
 {
-    guardedCall<bool>(e, false, [&](AudioEffect& self) {
-        self.processReplacing(inputs, outputs, frames);
-        return true;
-    });
+    guardedCall<bool>(e, false,
+                      [&](AudioEffect& self)
+                      {
+                          self.processReplacing(inputs, outputs, frames);
+                          return true;
+                      });
 }
 
 void VSTCALLBACK AudioEffect::processDoubleReplacingClass(AEffect* e, double** inputs, double** outputs,
                                                           int32_t frames)
 {
-    guardedCall<bool>(e, false, [&](AudioEffect& self) {
-        self.processDoubleReplacing(inputs, outputs, frames);
-        return true;
-    });
+    guardedCall<bool>(e, false,
+                      [&](AudioEffect& self)
+                      {
+                          self.processDoubleReplacing(inputs, outputs, frames);
+                          return true;
+                      });
 }
 
 void VSTCALLBACK AudioEffect::setParameterClass(AEffect* e, int32_t index, float value)
 {
-    guardedCall<bool>(e, false, [&](AudioEffect& self) {
-        if (index >= 0 && index < self.numParams)
-            self.setParameter(index, value);
-        return true;
-    });
+    guardedCall<bool>(e, false,
+                      [&](AudioEffect& self)
+                      {
+                          if (index >= 0 && index < self.numParams)
+                              self.setParameter(index, value);
+                          return true;
+                      });
 }
 
 float VSTCALLBACK AudioEffect::getParameterClass(AEffect* e, int32_t index)
 {
-    return guardedCall<float>(e, 0.0f, [&](AudioEffect& self) {
-        return index >= 0 && index < self.numParams ? self.getParameter(index) : 0.0f;
-    });
+    return guardedCall<float>(e, 0.0f,
+                              [&](AudioEffect& self) {
+                                  return index >= 0 && index < self.numParams ? self.getParameter(index)
+                                                                              : 0.0f;
+                              });
 }

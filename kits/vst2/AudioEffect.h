@@ -15,7 +15,7 @@ class AEffEditor;
 
 class AudioEffect
 {
-public:
+  public:
     AudioEffect(audioMasterCallback audioMaster, int32_t numPrograms, int32_t numParams);
     /** Deletes an editor that is still attached. */
     virtual ~AudioEffect();
@@ -78,7 +78,7 @@ public:
     float updateSampleRate();
     int32_t updateBlockSize();
 
-protected:
+  protected:
     void setFlag(int32_t flag, bool state);
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f);
@@ -92,10 +92,10 @@ protected:
     int32_t curProgram = 0;
     AEffect cEffect;
 
-private:
+  private:
     // The C entry points stored in cEffect.
-    static intptr_t VSTCALLBACK dispatchEffectClass(AEffect* e, int32_t opcode, int32_t index,
-                                                    intptr_t value, void* ptr, float opt);
+    static intptr_t VSTCALLBACK dispatchEffectClass(AEffect* e, int32_t opcode, int32_t index, intptr_t value,
+                                                    void* ptr, float opt);
     static void VSTCALLBACK processClass(AEffect* e, float** inputs, float** outputs, int32_t frames);
     static void VSTCALLBACK processReplacingClass(AEffect* e, float** inputs, float** outputs,
                                                   int32_t frames);

@@ -263,7 +263,7 @@ enum VstEventTypes
 struct VstEvent
 {
     int32_t type;
-    int32_t byteSize; // size of the event minus the first two fields
+    int32_t byteSize;    // size of the event minus the first two fields
     int32_t deltaFrames; // sample offset inside the block
     int32_t flags;
     char data[16];

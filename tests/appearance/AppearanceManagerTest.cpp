@@ -32,11 +32,13 @@ class ThemeLibrary : public PlatformTest::IsolatedUser
     }
 
     /** A theme file folder + file named name whose knob rim is (rim, rim, rim); returns its path. */
-    std::string writeTheme(const std::string& folder, const std::string& file, const std::string& name, int rim = 1)
+    std::string writeTheme(const std::string& folder, const std::string& file, const std::string& name,
+                           int rim = 1)
     {
         const std::string path = folder + file;
         const std::string value = std::to_string(rim);
-        PlatformTest::writeFile(path, themeHead(name) + "  knobRimRGB: [" + value + ", " + value + ", " + value + "]\n");
+        PlatformTest::writeFile(path, themeHead(name) + "  knobRimRGB: [" + value + ", " + value + ", " +
+                                          value + "]\n");
         return path;
     }
 
@@ -157,7 +159,8 @@ TEST_F(ThemeLibrary, SelectionByPathThenNameThenTheFirst)
 
 TEST_F(ThemeLibrary, AddedThemesEnterTheLookupAndALaterEntryWins)
 {
-    auto make = [this](const std::string& name, const std::string& path) {
+    auto make = [this](const std::string& name, const std::string& path)
+    {
         Appearance* theme = m_factory.startNewAppearance();
         m_factory.setName(name);
         theme->setFilePath(path);

@@ -52,7 +52,8 @@ class ThemeReader : public ::testing::Test
 
 TEST_F(ThemeReader, ReadsNameColoursPathAndKeepsDefaultsOfItemsNotNamed)
 {
-    const auto theme = read(themeHead("wood red") + "  knobRimRGB: [1, 2, 3]\n  graphClipRGB: [255, 0, 128]\n");
+    const auto theme =
+        read(themeHead("wood red") + "  knobRimRGB: [1, 2, 3]\n  graphClipRGB: [255, 0, 128]\n");
     ASSERT_NE(theme, nullptr);
     EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(theme->getName(), "wood red");
@@ -61,8 +62,9 @@ TEST_F(ThemeReader, ReadsNameColoursPathAndKeepsDefaultsOfItemsNotNamed)
     ASSERT_EQ(theme->getNumColourItems(), static_cast<unsigned long>(kNumColourItems));
     for (const ColourItemInfo& item : kColourItems)
     {
-        const AppearanceColourItem expected =
-            item.id == kKnobRim ? rgb(1, 2, 3) : item.id == kGraphClip ? rgb(255, 0, 128) : item.defaultColour;
+        const AppearanceColourItem expected = item.id == kKnobRim     ? rgb(1, 2, 3)
+                                              : item.id == kGraphClip ? rgb(255, 0, 128)
+                                                                      : item.defaultColour;
         EXPECT_EQ(theme->getColourItemValue(item.id), expected) << item.key;
     }
     EXPECT_EQ(m_factory.getAppearance(), nullptr); // handed over, no longer the factory's
@@ -160,10 +162,14 @@ TEST_F(ThemeReader, RefusedDocumentsAndTheirReports)
     } cases[] = {
         {"component 256", themeHead() + "  knobRimRGB: [1, 256, 3]\n", {"Invalid colour component value"}},
         {"component -1", themeHead() + "  knobRimRGB: [-1, 2, 3]\n", {"Invalid colour component value"}},
-        {"component 512 (0 as a byte)", themeHead() + "  knobRimRGB: [512, 2, 3]\n", {"Invalid colour component value"}},
-        {"component 2^32 (0 as a 32-bit int)", themeHead() + "  knobRimRGB: [1, 2, 4294967296]\n",
+        {"component 512 (0 as a byte)",
+         themeHead() + "  knobRimRGB: [512, 2, 3]\n",
          {"Invalid colour component value"}},
-        {"component beyond any integer", themeHead() + "  knobRimRGB: [99999999999999999999999, 2, 3]\n",
+        {"component 2^32 (0 as a 32-bit int)",
+         themeHead() + "  knobRimRGB: [1, 2, 4294967296]\n",
+         {"Invalid colour component value"}},
+        {"component beyond any integer",
+         themeHead() + "  knobRimRGB: [99999999999999999999999, 2, 3]\n",
          {"Invalid colour component value"}},
         {"two components", themeHead() + "  knobRimRGB: [1, 2]\n", {"Invalid colour item"}},
         {"four components", themeHead() + "  knobRimRGB: [1, 2, 3, 4]\n", {"Invalid colour item"}},
@@ -171,19 +177,26 @@ TEST_F(ThemeReader, RefusedDocumentsAndTheirReports)
         {"a nested list", themeHead() + "  knobRimRGB: [[1, 2, 3]]\n", {"Invalid colour item"}},
         {"a list for an item name", themeHead() + "  [knobRimRGB]: [1, 2, 3]\n", {"Invalid colour item"}},
         {"no name", "Theme:\n  format: 1\nAppearance: {}\n", {"Missing name for appearance theme"}},
-        {"empty name", "Theme:\n  format: 1\n  name: ''\nAppearance: {}\n", {"Missing name for appearance theme"}},
+        {"empty name",
+         "Theme:\n  format: 1\n  name: ''\nAppearance: {}\n",
+         {"Missing name for appearance theme"}},
         {"no format", "Theme:\n  name: T\nAppearance: {}\n", {"Missing format for appearance theme"}},
-        {"neither name nor format", "Theme: {}\nAppearance: {}\n",
+        {"neither name nor format",
+         "Theme: {}\nAppearance: {}\n",
          {"Missing name for appearance theme", "Missing format for appearance theme"}},
         {"a list for a preamble value", "Theme:\n  name: [T]\n", {"Expected a value for a key / value pair"}},
         // Only the opening bracket is skipped as the unknown key's value; "1" is then read as a key.
-        {"a list under an unknown preamble key", "Theme:\n  colours: [1, 2]\n  name: T\n",
-         {"Warning: unrecognised key", "Warning: unrecognised key", "Expected a key name for a key / value pair"}},
-        {"no Appearance key", "Theme:\n  format: 1\n  name: T\n",
+        {"a list under an unknown preamble key",
+         "Theme:\n  colours: [1, 2]\n  name: T\n",
+         {"Warning: unrecognised key", "Warning: unrecognised key",
+          "Expected a key name for a key / value pair"}},
+        {"no Appearance key",
+         "Theme:\n  format: 1\n  name: T\n",
          {"Incorrect structure of the configuration data in the file"}},
         {"another second keyword", "Theme:\n  format: 1\n  name: T\nColours: {}\n", {"Invalid keyword"}},
         {"another first keyword", "Appearance: {}\n", {"Invalid keyword"}},
-        {"something after the colours", themeHead() + "  knobRimRGB: [1, 2, 3]\nExtra: 1\n",
+        {"something after the colours",
+         themeHead() + "  knobRimRGB: [1, 2, 3]\nExtra: 1\n",
          {"Incorrect structure of the configuration data in the file"}},
         {"an empty file", "", {"Incorrect structure of the configuration data in the file"}},
         {"a list at the top", "- Theme\n", {"Incorrect structure of the configuration data in the file"}},

@@ -79,7 +79,8 @@ struct Pair
 /** The pairs the editor draws one on the other, with the colours the controls really end up with. */
 std::vector<Pair> drawnPairs(const Appearance& theme)
 {
-    auto item = [&theme](ColourItemId id) {
+    auto item = [&theme](ColourItemId id)
+    {
         const AppearanceColourItem& c = theme.getColourItemValue(id);
         return Rgb{double(c.red), double(c.green), double(c.blue)};
     };
@@ -88,23 +89,27 @@ std::vector<Pair> drawnPairs(const Appearance& theme)
     const Rgb unselected = darkenedBySixteen(theme.getColourItemValue(kControlBackground));
     return {
         {"captions and hideable labels on the panel", item(kLabelFont), item(kMainBackground), Kind::Text},
-        {"value boxes and selected segment labels", item(kActiveValueFont), item(kControlBackground), Kind::Text},
+        {"value boxes and selected segment labels", item(kActiveValueFont), item(kControlBackground),
+         Kind::Text},
         {"unselected segment labels", item(kInactiveValueFont), unselected, Kind::Text},
         {"unselected labels of the advanced-view switch (background alpha 111)", item(kInactiveValueFont),
          over(unselected, 111, item(kMainBackground)), Kind::Text},
-        {"knob value text on its dark strip", item(kDisplayValueFont), over(black, 111, item(kControlBackground)),
-         Kind::Text},
+        {"knob value text on its dark strip", item(kDisplayValueFont),
+         over(black, 111, item(kControlBackground)), Kind::Text},
         {"help box text (box filled with the frame colour at alpha 128)", item(kTooltipFont),
          over(item(kHighlightFrame), 128, item(kMainBackground)), Kind::Text},
         {"small switch labels when off and wide value-box texts", item(kControlActive), item(kMainBackground),
          Kind::Text},
         {"small switch labels when on", switchOnLabel, item(kControlActive), Kind::Marker},
-        {"section titles, bank lines and group frames", item(kHighlightLine), item(kMainBackground), Kind::Marker},
+        {"section titles, bank lines and group frames", item(kHighlightLine), item(kMainBackground),
+         Kind::Marker},
         {"knob indicator on the knob face", item(kKnobIndicator), item(kControlBackground), Kind::Marker},
         {"stepped knob position band on the knob face", item(kControlActive), item(kControlBackground),
          Kind::Marker},
-        {"slider handle on the track beyond the value", item(kControlActive), item(kSliderTrackBack), Kind::Marker},
-        {"slider handle on the track up to the value", item(kControlActive), item(kSliderTrackFront), Kind::Marker},
+        {"slider handle on the track beyond the value", item(kControlActive), item(kSliderTrackBack),
+         Kind::Marker},
+        {"slider handle on the track up to the value", item(kControlActive), item(kSliderTrackFront),
+         Kind::Marker},
     };
 }
 
@@ -155,7 +160,8 @@ TEST_F(ShippedThemes, EveryFileReadsCleanlyAndSetsAll21Items)
         ASSERT_NE(loaded.withOtherDefaults, nullptr);
         EXPECT_EQ(loaded.file.substr(loaded.file.size() - 5), ".yaml");
         for (const ColourItemInfo& item : kColourItems)
-            EXPECT_EQ(loaded.theme->getColourItemValue(item.id), loaded.withOtherDefaults->getColourItemValue(item.id))
+            EXPECT_EQ(loaded.theme->getColourItemValue(item.id),
+                      loaded.withOtherDefaults->getColourItemValue(item.id))
                 << item.key << " is not set";
     }
 }

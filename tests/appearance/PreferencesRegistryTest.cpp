@@ -74,7 +74,12 @@ TEST_F(EditorPreferences, SwitchValuesAreStoredAsZeroOrOne)
     {
         float value;
         int stored;
-    } cases[] = {{0.0f, 0}, {0.49f, 0}, {0.5f, 1}, {1.0f, 1}, {7.0f, 1}, {-1.0f, 0},
+    } cases[] = {{0.0f, 0},
+                 {0.49f, 0},
+                 {0.5f, 1},
+                 {1.0f, 1},
+                 {7.0f, 1},
+                 {-1.0f, 0},
                  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases)
     {
@@ -112,8 +117,9 @@ TEST_F(EditorPreferences, ZoomLevelOutsideItsRangeOrNotFiniteReadsAsTheDefault)
     {
         float stored;
         float loaded;
-    } cases[] = {{0.0f, 0.0f},  {5.0f, 5.0f},  {3.0f, 3.0f}, {-0.5f, 1.0f}, {5.5f, 1.0f},
-                 {1e30f, 1.0f}, {-inf, 1.0f}, {inf, 1.0f},   {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+    } cases[] = {{0.0f, 0.0f},  {5.0f, 5.0f}, {3.0f, 3.0f},
+                 {-0.5f, 1.0f}, {5.5f, 1.0f}, {1e30f, 1.0f},
+                 {-inf, 1.0f},  {inf, 1.0f},  {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
     for (const auto& c : cases)
     {
         m_rawStore.saveValue<float>("skin", c.stored);
@@ -129,7 +135,8 @@ TEST_F(EditorPreferences, PersistFromOneProcessToTheNext)
 {
     EXPECT_EQ(runProbe("load"), "skin=1\nname=wood red\nfile=\ntooltip=1\nmulti=1\n");
     runProbe("save 2 0 0.49 'musette blue' '/u/Appearance/musette blue.yaml'");
-    EXPECT_EQ(runProbe("load"), "skin=2\nname=musette blue\nfile=/u/Appearance/musette blue.yaml\ntooltip=0\nmulti=0\n");
+    EXPECT_EQ(runProbe("load"),
+              "skin=2\nname=musette blue\nfile=/u/Appearance/musette blue.yaml\ntooltip=0\nmulti=0\n");
 
     // And this process sees what the other one stored.
     PreferencesRegistry preferences("TavoLX");

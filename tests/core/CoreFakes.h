@@ -30,7 +30,7 @@ struct CallLog
 
 class FakeEngine : public DspEngine
 {
-public:
+  public:
     explicit FakeEngine(CallLog& log) : m_log(log) {}
     ~FakeEngine() override { m_log.add("engine.deleted"); }
 
@@ -51,8 +51,14 @@ public:
         if (id >= 0 && id < 4)
             values[id] = value;
     }
-    void getParameterLabel(int, char* text, unsigned long size) override { std::snprintf(text, size, "%s", label.c_str()); }
-    void getParameterDisplay(int, char* text, unsigned long size) override { std::snprintf(text, size, "%s", display.c_str()); }
+    void getParameterLabel(int, char* text, unsigned long size) override
+    {
+        std::snprintf(text, size, "%s", label.c_str());
+    }
+    void getParameterDisplay(int, char* text, unsigned long size) override
+    {
+        std::snprintf(text, size, "%s", display.c_str());
+    }
     void DoProcess(float**, float**, int frames) override
     {
         for (int j = 0; j < frames; ++j)
@@ -81,14 +87,14 @@ public:
     std::string display = "0.5";
     std::string label = "Hz";
 
-private:
+  private:
     CallLog& m_log;
     int m_sample = -1;
 };
 
 class FakeEditor : public EditorCore
 {
-public:
+  public:
     FakeEditor(AudioEffect* effect, CallLog& log) : EditorCore(effect), m_log(log) {}
     ~FakeEditor() override { m_log.add("editor.deleted"); }
     void close() override
@@ -107,13 +113,13 @@ public:
     }
     void displayStaticMessage(const char*) override {}
 
-private:
+  private:
     CallLog& m_log;
 };
 
 class TestCore : public PluginCore
 {
-public:
+  public:
     TestCore(const PluginProperties& properties, const Parameters& parameters, DspEngine* engine,
              PluginFactory* factory, CallLog& log)
         : PluginCore(properties, parameters, engine, factory), m_log(log)
@@ -133,7 +139,7 @@ public:
 
     using PluginCore::applyPendingMidiProgramChange;
 
-private:
+  private:
     FakeEditor* m_editorObject = nullptr;
     CallLog& m_log;
 };
@@ -157,8 +163,9 @@ inline PluginProperties testProperties()
 /** Owns engine, table and core like the product factory; destroyed by the core's shut-down. */
 class FakeFactory : public PluginFactory
 {
-public:
-    FakeFactory(CallLog& log, const PluginProperties& properties = testProperties()) : m_log(log), m_engine(log)
+  public:
+    FakeFactory(CallLog& log, const PluginProperties& properties = testProperties())
+        : m_log(log), m_engine(log)
     {
         m_properties = properties;
         m_engine.defineParameters(m_parameters);
@@ -178,7 +185,7 @@ public:
     FakeEngine& engine() { return m_engine; }
     TestCore& core() { return *static_cast<TestCore*>(getPluginInstance()); }
 
-private:
+  private:
     CallLog& m_log;
     FakeEngine m_engine;
     TestCore* m_core = nullptr;

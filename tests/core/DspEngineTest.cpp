@@ -63,8 +63,14 @@ TEST_F(EngineFixture, EventWalkAppliesEachEventBeforeItsSample)
     const Case cases[] = {
         {"offsets 0, 1, 5", {noteOn(1, 0), noteOn(2, 1), noteOn(3, 5)}, 8, {{1, 0}, {2, 0}, {3, 4}}},
         {"non-MIDI then MIDI", {sysex, noteOn(4, 2)}, 8, {{4, 1}}},
-        {"out of order: a passed offset is applied at once", {noteOn(5, 4), noteOn(6, 2)}, 8, {{5, 3}, {6, 3}}},
-        {"offset at and past the end: applied at the last sample", {noteOn(7, 8), noteOn(8, 100)}, 8, {{7, 7}, {8, 7}}},
+        {"out of order: a passed offset is applied at once",
+         {noteOn(5, 4), noteOn(6, 2)},
+         8,
+         {{5, 3}, {6, 3}}},
+        {"offset at and past the end: applied at the last sample",
+         {noteOn(7, 8), noteOn(8, 100)},
+         8,
+         {{7, 7}, {8, 7}}},
         {"negative offset: at once", {noteOn(9, -3)}, 8, {{9, 0}}},
         {"same offset keeps list order", {noteOn(10, 3), noteOn(11, 3)}, 8, {{10, 2}, {11, 2}}},
     };

@@ -65,9 +65,9 @@ TEST(SanitizeNormalisedValue, RefusesNonFiniteAndClampsTheRest)
         float out;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{0.25f, true, 0.25f}, {-0.5f, true, 0.0f},    {1.5f, true, 1.0f},
-                          {0.0f, true, 0.0f},   {1.0f, true, 1.0f},     {std::nanf(""), false, 0.0f},
-                          {inf, false, 0.0f},   {-inf, false, 0.0f},    {1e30f, true, 1.0f}};
+    const Case cases[] = {{0.25f, true, 0.25f}, {-0.5f, true, 0.0f}, {1.5f, true, 1.0f},
+                          {0.0f, true, 0.0f},   {1.0f, true, 1.0f},  {std::nanf(""), false, 0.0f},
+                          {inf, false, 0.0f},   {-inf, false, 0.0f}, {1e30f, true, 1.0f}};
     for (const Case& c : cases)
     {
         float v = c.in;

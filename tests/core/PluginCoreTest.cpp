@@ -190,7 +190,8 @@ TEST_F(CoreFixture, SetChunkAcceptsOnlyPresetText)
     for (const Case& c : refused)
     {
         std::string chunk = c.chunk;
-        EXPECT_EQ(core.setChunk(chunk.empty() ? nullptr : &chunk[0], static_cast<int>(chunk.size()), false), 0)
+        EXPECT_EQ(core.setChunk(chunk.empty() ? nullptr : &chunk[0], static_cast<int>(chunk.size()), false),
+                  0)
             << c.what;
         EXPECT_EQ(core.getActiveProgram(), before) << c.what;
     }
@@ -198,7 +199,9 @@ TEST_F(CoreFixture, SetChunkAcceptsOnlyPresetText)
 
     EXPECT_EQ(core.setChunk(&text[0], static_cast<int>(text.size()), false), 1);
     EXPECT_EQ(program().getName(), "FromHost");
-    EXPECT_EQ(program().getCategory(), "\xC2\xAB" "Project presets" "\xC2\xBB");
+    EXPECT_EQ(program().getCategory(), "\xC2\xAB"
+                                       "Project presets"
+                                       "\xC2\xBB");
     EXPECT_EQ(core.getPresetManager().getCurrentProgram(), &program());
     EXPECT_TRUE(programChangeShown());
     EXPECT_EQ(engine.sets.size(), 4u);
@@ -206,8 +209,9 @@ TEST_F(CoreFixture, SetChunkAcceptsOnlyPresetText)
 
 TEST_F(CoreFixture, ChunkValuesAreClampedAndNonFiniteOnesRefused)
 {
-    std::string chunk = "---\nPreset:\n  product: TestKey\n  version: 1.0.0\n  format: 1\n  name: Wild\nParams:\n"
-                        "  Volume: nan\n  Keys: 7\n  BellowsRate: -2\n  AVeryLongParameterNameIndeed: inf\n";
+    std::string chunk =
+        "---\nPreset:\n  product: TestKey\n  version: 1.0.0\n  format: 1\n  name: Wild\nParams:\n"
+        "  Volume: nan\n  Keys: 7\n  BellowsRate: -2\n  AVeryLongParameterNameIndeed: inf\n";
     ASSERT_EQ(core.setChunk(&chunk[0], static_cast<int>(chunk.size()), false), 1);
     EXPECT_FLOAT_EQ(program().getParameterValue(0), 0.3f) << "refused: the default stays";
     EXPECT_EQ(program().getParameterValue(1), 1.0f);
@@ -230,14 +234,14 @@ TEST_F(CoreFixture, FormattedParameterString)
         const char* expected;
     };
     const Case cases[] = {
-        {1, "0.5", "", 24, "0.5 click"},     // fixed label
-        {2, "0.5", "Hz", 24, "0.5 Hz"},      // dynamic label
-        {0, "0.5", "", 24, "0.5"},           // no label
-        {1, "0.5", "", 6, "0.5 "},           // fixed label does not fit: ends with the blank
-        {1, "0.5", "", 5, "0.5"},            // no room for blank and label
-        {2, "0.5", "Hz", 6, "0.5 H"},        // dynamic label cut to the room left
-        {0, "123456789", "", 8, "1234567"},  // display cut to the field
-        {4, "0.5", "", 24, ""},              // id out of the table
+        {1, "0.5", "", 24, "0.5 click"},    // fixed label
+        {2, "0.5", "Hz", 24, "0.5 Hz"},     // dynamic label
+        {0, "0.5", "", 24, "0.5"},          // no label
+        {1, "0.5", "", 6, "0.5 "},          // fixed label does not fit: ends with the blank
+        {1, "0.5", "", 5, "0.5"},           // no room for blank and label
+        {2, "0.5", "Hz", 6, "0.5 H"},       // dynamic label cut to the room left
+        {0, "123456789", "", 8, "1234567"}, // display cut to the field
+        {4, "0.5", "", 24, ""},             // id out of the table
         {-1, "0.5", "", 24, ""},
     };
     for (const Case& c : cases)
@@ -269,11 +273,13 @@ TEST_F(CoreFixture, MidiProgramChangeWaitsForABusyLibraryWithoutBlocking)
 {
     std::promise<void> locked;
     std::promise<void> release;
-    std::thread holder([&] {
-        PluginCore::LibraryLock lock(core);
-        locked.set_value();
-        release.get_future().wait();
-    });
+    std::thread holder(
+        [&]
+        {
+            PluginCore::LibraryLock lock(core);
+            locked.set_value();
+            release.get_future().wait();
+        });
     locked.get_future().wait();
     core.midiProgramChange(0); // the audio thread's call returns at once
     EXPECT_TRUE(engine.sets.empty());

@@ -45,7 +45,8 @@ struct PluginFixture : ::testing::Test
         if (effect)
             dispatch(effClose);
     }
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f)
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
@@ -93,9 +94,12 @@ TEST_F(PluginFixture, IdentityCountsAndFlags)
 
 TEST_F(PluginFixture, CanDoAnswers)
 {
-    const std::pair<const char*, intptr_t> cases[] = {{"receiveVstEvents", 1},    {"receiveVstMidiEvent", 1},
-                                                      {"receiveVstTimeInfo", 1},  {"sendVstMidiEvent", -1},
-                                                      {"", -1},                   {"receiveVstEventsX", -1}};
+    const std::pair<const char*, intptr_t> cases[] = {{"receiveVstEvents", 1},
+                                                      {"receiveVstMidiEvent", 1},
+                                                      {"receiveVstTimeInfo", 1},
+                                                      {"sendVstMidiEvent", -1},
+                                                      {"", -1},
+                                                      {"receiveVstEventsX", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(dispatch(effCanDo, 0, 0, const_cast<char*>(c.first)), c.second) << c.first;
 }
@@ -142,8 +146,8 @@ TEST_F(PluginFixture, HostParameterValues)
         float read;
     };
     const float volume = effect->getParameter(effect, 0);
-    const Case cases[] = {{5, 0.7f, 0.7f},   {5, 1.5f, 1.0f},         {5, -2.0f, 0.0f},
-                          {0, NAN, volume},  {0, INFINITY, volume},   {0, -INFINITY, volume}};
+    const Case cases[] = {{5, 0.7f, 0.7f},  {5, 1.5f, 1.0f},       {5, -2.0f, 0.0f},
+                          {0, NAN, volume}, {0, INFINITY, volume}, {0, -INFINITY, volume}};
     for (const Case& c : cases)
     {
         effect->setParameter(effect, c.id, c.sent);

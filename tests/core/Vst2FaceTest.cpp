@@ -72,7 +72,8 @@ struct FaceFixture : ::testing::Test
             close();
         gHost = nullptr;
     }
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f)
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f)
     {
         return effect->dispatcher(effect, opcode, index, value, ptr, opt);
     }
@@ -109,8 +110,8 @@ TEST_F(FaceFixture, TextsAreCutToTheirFieldsAndTerminated)
     engine.display = "123456789012";
     engine.label = "toolonglabel";
     const Case cases[] = {
-        {effGetEffectName, 0, 32},  {effGetProductString, 0, 64}, {effGetParamName, 3, 24},
-        {effGetParamLabel, 3, 24},  {effGetParamDisplay, 0, 8},   {effGetParamLabel, 2, 8}, // dynamic label
+        {effGetEffectName, 0, 32}, {effGetProductString, 0, 64}, {effGetParamName, 3, 24},
+        {effGetParamLabel, 3, 24}, {effGetParamDisplay, 0, 8},   {effGetParamLabel, 2, 8}, // dynamic label
     };
     for (const Case& c : cases)
     {
@@ -164,8 +165,8 @@ TEST_F(FaceFixture, ShutdownOrderWithTheEditorLeftOpen)
     ASSERT_EQ(dispatch(effEditOpen, 0, 0, &window), 1);
     log.entries.clear();
     close();
-    const std::vector<std::string> expected = {"editor.close", "editor.deleted", "core.deleted", "factory.deleted",
-                                               "engine.deleted"};
+    const std::vector<std::string> expected = {"editor.close", "editor.deleted", "core.deleted",
+                                               "factory.deleted", "engine.deleted"};
     EXPECT_EQ(log.entries, expected);
 }
 

@@ -12,7 +12,7 @@ int gDestroyed = 0;
 
 class ThrowingEffect : public AudioEffectX
 {
-public:
+  public:
     ThrowingEffect() : AudioEffectX(nullptr, 1, 2) {}
     ~ThrowingEffect() override { ++gDestroyed; }
     float getParameter(int32_t) override { throw std::runtime_error("get"); }

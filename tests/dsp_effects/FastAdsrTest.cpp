@@ -48,7 +48,7 @@ TEST(fastADSR, DecayAndReleaseCoverTenEleventhsInTheirTime)
 {
     fastADSR env;
     env.setAttackTime(0.0f);
-    env.setDecayTime(0.1f);   // 4410 ticks
+    env.setDecayTime(0.1f); // 4410 ticks
     env.setSustainLevel(0.5f);
     env.setReleaseTime(0.2f); // 8820 ticks
     env.setVelocity(0.0f);
@@ -223,8 +223,8 @@ TEST(fastADSR, ZeroAndNegativeTimesStayFinite)
     EXPECT_EQ(env.getAttackIncrement(), 1.0f);
     EXPECT_EQ(env.getDecayFactor(), 0.0f);
     env.keyOn(127, 60);
-    EXPECT_EQ(env.tick(), env.getGain());      // top in one tick
-    env.tick();                                 // decay jumps to the sustain level
+    EXPECT_EQ(env.tick(), env.getGain()); // top in one tick
+    env.tick();                           // decay jumps to the sustain level
     EXPECT_EQ(env.getState(), fastADSR::kSustain);
     env.setMonoMode(true);
     env.keyOff();

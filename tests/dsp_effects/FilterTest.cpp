@@ -82,7 +82,7 @@ TEST(FilterOneP, CoefficientFollowsTheHeldFrequency)
         float hz;
         float expected;
     } cases[] = {
-        {0.0f, 6.2831855f / 44100.0f * 1.0f},     // below 1 Hz: 1 Hz
+        {0.0f, 6.2831855f / 44100.0f * 1.0f}, // below 1 Hz: 1 Hz
         {-50.0f, 6.2831855f / 44100.0f * 1.0f},
         {800.0f, 6.2831855f / 44100.0f * 800.0f},
         {7100.0f, 6.2831855f / 44100.0f * 7100.0f},
@@ -260,10 +260,8 @@ TEST(MultiButterworth, BandPassIsAntisymmetricForEverySetting)
 TEST(MultiButterworth, MeasuredResponsesMatchTheAnalyticOnes)
 {
     const Section cases[] = {
-        {"body low-pass", 0, 9300.0f, 0, 44100.0f},
-        {"body high-pass", 1, 39.0f, 0, 44100.0f},
-        {"box high-pass", 1, 1100.0f, 0, 48000.0f},
-        {"body band-pass", 2, 720.0f, 400.0f, 44100.0f},
+        {"body low-pass", 0, 9300.0f, 0, 44100.0f},  {"body high-pass", 1, 39.0f, 0, 44100.0f},
+        {"box high-pass", 1, 1100.0f, 0, 48000.0f},  {"body band-pass", 2, 720.0f, 400.0f, 44100.0f},
         {"hi-boost", 2, 5400.0f, 2500.0f, 96000.0f},
     };
     for (const Section& c : cases)
@@ -345,8 +343,9 @@ TEST(ResponseFunctions, MagnitudePhaseAndDecibels)
         // a pure delay of two samples: unit magnitude, phase -2w
         const double w = 2.0 * kPi * hz / 44100.0;
         EXPECT_NEAR(cf_mag(hz, 44100, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0), 1.0, 1e-12);
-        EXPECT_NEAR(std::remainder(cf_phi(hz, 44100, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0) + 2.0 * w, 2.0 * kPi),
-                    0.0, 1e-12);
+        EXPECT_NEAR(
+            std::remainder(cf_phi(hz, 44100, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0) + 2.0 * w, 2.0 * kPi), 0.0,
+            1e-12);
     }
     // A two-point average: |H| = |cos(w/2)|, phase -w/2.
     const double w = 2.0 * kPi * 3000.0 / 44100.0;

@@ -60,7 +60,8 @@ TEST(LFOx, RateSetters)
     lfo.setPureRate(1.0f);
     EXPECT_FLOAT_EQ(lfo.getStep(), 4.0f / 44100.0f);
     EXPECT_FLOAT_EQ(lfo.getWalkCoefficient(), 6.2831855f / 44100.0f * 12.5f);
-    EXPECT_FLOAT_EQ(lfo.getWalkGain(), (1.2837f * 0.5f + 19.0f) / (0.001495f * 0.25f + 0.1275f * 0.5f + 1.0f));
+    EXPECT_FLOAT_EQ(lfo.getWalkGain(),
+                    (1.2837f * 0.5f + 19.0f) / (0.001495f * 0.25f + 0.1275f * 0.5f + 1.0f));
     lfo.setPureRate(0.0f); // held at 1e-11 Hz
     EXPECT_GT(lfo.getStep(), 0.0f);
     lfo.setPureRate(1e6f);
@@ -124,8 +125,8 @@ TEST(LFOx, PeriodsOfThePeriodicWaveforms)
         float level; // a level crossed upwards once per period
         double samples;
     } cases[] = {
-        {0, 0.0f, 441.0}, {1, 0.9f, 441.0}, {2, 0.9f, 441.0}, {3, 0.5f, 441.0},
-        {4, 0.0f, 441.0}, {10, 0.0f, 441.0},
+        {0, 0.0f, 441.0}, {1, 0.9f, 441.0}, {2, 0.9f, 441.0},
+        {3, 0.5f, 441.0}, {4, 0.0f, 441.0}, {10, 0.0f, 441.0},
     };
     for (const Case& c : cases)
     {
@@ -157,8 +158,8 @@ TEST(LFOx, ShapesStayInTheirRanges)
         int waveform;
         float low, high;
     } cases[] = {
-        {0, -1.0f, 1.0f}, {1, -1.0f, 1.0f}, {2, -1.0f, 1.0f}, {3, -1.0f, 1.0f},
-        {4, -1.0f, 1.0f}, {5, -5.0f, 5.0f}, {6, -1.0f, 1.0f}, {7, -5.0f, 5.0f},
+        {0, -1.0f, 1.0f}, {1, -1.0f, 1.0f}, {2, -1.0f, 1.0f},  {3, -1.0f, 1.0f},
+        {4, -1.0f, 1.0f}, {5, -5.0f, 5.0f}, {6, -1.0f, 1.0f},  {7, -5.0f, 5.0f},
         {8, -1.0f, 1.0f}, {9, -1.0f, 1.0f}, {10, -1.0f, 1.0f},
     };
     for (const Case& c : cases)
@@ -232,7 +233,8 @@ TEST(LFOx, RandomShapes)
     EXPECT_NEAR(w, h > 0 ? 0.8f * h + wobble : 0.8f * h - wobble, 1e-6f);
 
     // The smoothed forms move less from sample to sample than the raw ones.
-    auto roughness = [](int waveform) {
+    auto roughness = [](int waveform)
+    {
         LFOx lfo = makeLfo(waveform, 50.0f, 11);
         const std::vector<float> s = run(lfo, 44100);
         double sum = 0.0;
@@ -285,7 +287,8 @@ TEST(LFOx, SyncRestartsAtThePhaseOffset)
     {
         int waveform;
         float expectedPhase; // with offset 2 * 0.75 - 1 = 0.5 and t = 0
-    } cases[] = {{0, 0.5f}, {4, 0.5f}, {2, 1.5f}, {10, 1.5f}, {1, 1.0f}, {3, -1.0f}, {6, 1.0f}, {8, 1.0f}, {9, 1.0f}};
+    } cases[] = {{0, 0.5f},  {4, 0.5f}, {2, 1.5f}, {10, 1.5f}, {1, 1.0f},
+                 {3, -1.0f}, {6, 1.0f}, {8, 1.0f}, {9, 1.0f}};
     for (const Case& c : cases)
     {
         LFOx lfo = makeLfo(c.waveform, 10.0f);

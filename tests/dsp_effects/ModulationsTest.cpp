@@ -9,7 +9,7 @@ namespace
 /** Two sources ("lfo", "env") and three targets (ids equal to their positions). */
 class ModulationsFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m.defineSource(0, "lfo");

@@ -60,7 +60,7 @@ struct Stereo
 
 class EngineHarness
 {
-public:
+  public:
     explicit EngineHarness(uint64_t seed = Random::kDefaultSeed, float sampleRate = 44100.0f);
 
     /** Sets a value the way the core does (any thread). */
@@ -72,19 +72,25 @@ public:
 
     /** Queues a MIDI message `frame` samples from now (the next render plays it). */
     void midi(int64_t frame, uint8_t status, uint8_t data1, uint8_t data2);
-    void noteOn(int64_t frame, int key, int velocity = 100) { midi(frame, 0x90, uint8_t(key), uint8_t(velocity)); }
+    void noteOn(int64_t frame, int key, int velocity = 100)
+    {
+        midi(frame, 0x90, uint8_t(key), uint8_t(velocity));
+    }
     void noteOff(int64_t frame, int key) { midi(frame, 0x80, uint8_t(key), 0); }
 
     /** Renders `frames` samples in blocks of `block`, playing the queued messages. */
     Stereo render(int64_t frames, int block = 64);
-    Stereo renderSeconds(double seconds, int block = 64) { return render(int64_t(seconds * rate + 0.5), block); }
+    Stereo renderSeconds(double seconds, int block = 64)
+    {
+        return render(int64_t(seconds * rate + 0.5), block);
+    }
 
     VstSynth synth;
     Parameters parameters;
     RecordingLinks links;
     double rate;
 
-private:
+  private:
     struct Timed
     {
         int64_t frame;

@@ -80,12 +80,13 @@ TEST(EngineThroughHost, KeyA4SoundsAt440HzAndMasterPRaisesItASemitone)
         const char* options;
         double hz;
     };
-    for (const Case& c : {Case{"", 440.0}, Case{" --set MasterP=1", 466.1637615}, Case{" --rate 48000", 440.0}})
+    for (const Case& c :
+         {Case{"", 440.0}, Case{" --set MasterP=1", 466.1637615}, Case{" --rate 48000", 440.0}})
     {
         const Rendered r = hostRender(std::string("--notes 69:0:1 --tail 0.2") + kPureTone + c.options);
         ASSERT_TRUE(r.ok) << c.options;
-        EXPECT_NEAR(zeroCrossingFrequency(r.audio.left, r.rate, size_t(0.2 * r.rate), size_t(0.95 * r.rate)), c.hz,
-                    0.05)
+        EXPECT_NEAR(zeroCrossingFrequency(r.audio.left, r.rate, size_t(0.2 * r.rate), size_t(0.95 * r.rate)),
+                    c.hz, 0.05)
             << c.options;
     }
 }

@@ -171,10 +171,14 @@ TEST(EngineControllers, ControllerDrivesEveryEnabledTarget)
     {
         int enable, target;
     };
-    const Route routes[] = {{S::kCC2Volume, S::kVolume},           {S::kCC2Brighter1, S::kBrighter1},
-                            {S::kCC2Brighter2, S::kBrighter2},     {S::kCC2Chorus, S::kChorus},
-                            {S::kCC2Ratio, S::kRatio},             {S::kCC2Breath, S::kBreath},
-                            {S::kCC2BellowsRate, S::kBellowsRate}, {S::kCC2Modulation1, S::kModulation1},
+    const Route routes[] = {{S::kCC2Volume, S::kVolume},
+                            {S::kCC2Brighter1, S::kBrighter1},
+                            {S::kCC2Brighter2, S::kBrighter2},
+                            {S::kCC2Chorus, S::kChorus},
+                            {S::kCC2Ratio, S::kRatio},
+                            {S::kCC2Breath, S::kBreath},
+                            {S::kCC2BellowsRate, S::kBellowsRate},
+                            {S::kCC2Modulation1, S::kModulation1},
                             {S::kCC2Modulation2, S::kModulation2}};
     for (const Route& route : routes)
     {
@@ -228,7 +232,8 @@ TEST(EngineControllers, ChannelPressureDrivesTheFirstEnabledTargetOnly)
 
 TEST(EngineControllers, AftertouchTargetsInOrderOfPrecedence)
 {
-    const int order[][2] = {{S::kAT2Brighter1, S::kBrighter1}, {S::kAT2Brighter2, S::kBrighter2}, {S::kAT2Chorus, S::kChorus}};
+    const int order[][2] = {
+        {S::kAT2Brighter1, S::kBrighter1}, {S::kAT2Brighter2, S::kBrighter2}, {S::kAT2Chorus, S::kChorus}};
     for (const auto& route : order)
     {
         EngineHarness engine;
@@ -336,27 +341,64 @@ TEST(EngineTexts, DisplayOfEveryParameterAtItsEdges)
         float value;
         const char* text;
     };
-    const Case cases[] = {
-        {S::kVolume, 0.0f, "0.0"},         {S::kVolume, 1.0f, "1.0"},          {S::kBrighter1, 0.44f, "0.4"},
-        {S::kHarmonics11, 0.0f, "1.0"},    {S::kHarmonics12, 1.0f, "12.0"},     {S::kHarmonics21, 0.396f, "5.0"},
-        {S::kHarmonics22, 0.305f, "4.0"},  {S::kModulation1, 0.9f, "0.9"},      {S::kRatio, 0.0f, "octave"},
-        {S::kRatio, 0.5f, "=="},           {S::kRatio, 1.0f, "fifth"},          {S::kKeys, 0.5f, "0.0"},
-        {S::kKeys, 0.0f, "1.0"},           {S::kKeys, 1.0f, "1.0"},             {S::kBreath, 0.5f, "0.5"},
-        {S::kMasterP, 0.0f, "-1.00"},      {S::kMasterP, 0.5f, "0.00"},         {S::kMasterP, 1.0f, "1.00"},
-        {S::kVoices, 0.0f, "mono"},        {S::kVoices, 0.07f, "  2"},          {S::kVoices, 0.86f, "  14"},
-        {S::kVoices, 1.0f, "  16"},        {S::kCoupler, 0.0f, "off"},          {S::kCoupler, 0.34f, "octave"},
-        {S::kCoupler, 0.67f, "fourth"},    {S::kCoupler, 1.0f, "fifth"},        {S::kChanger, 0.0f, " -12"},
-        {S::kChanger, 0.5f, " 0"},         {S::kChanger, 1.0f, "+12"},          {S::kChanger, 0.49f, " -1"},
-        {S::kCrtlAftertouch, 1.0f, "1.0"}, {S::kVelocityAmp, 0.0f, "0"},        {S::kVelocityAmp, 1.0f, "100"},
-        {S::kVelocityAmp, 0.3f, "30"},     {S::kTuneComb, 1.0f, "1.0"},         {S::kBoxSize, 0.0f, "0.0"},
-        {S::kPBRange, 0.0f, "0"},          {S::kPBRange, 1.0f, "12"},           {S::kCCSource, 0.0f, "1"},
-        {S::kCCSource, 1.0f, "45"},        {S::kCCValue, 1.0f, "1.0"},          {S::kAT2Chorus, 1.0f, "1.0"},
-        {S::kCC2BellowsRate, 0.0f, "0.0"}, {S::kBank1Phase, 0.0f, "0.00"},      {S::kBank1Phase, 1.0f, "1.00"},
-        {S::kReverbMix, 1.0f, "1.0"},      {S::kHrPlus, 0.0f, "0.50"},          {S::kHrPlus, 0.095f, "1.00"},
-        {S::kHrPlus, 1.0f, "5.00"},        {S::kHrPlus, 0.33f, "2.33"},         {S::kBellowsMode, 0.0f, "attack"},
-        {S::kBellowsMode, 0.1f, "lfo mono 1"}, {S::kBellowsMode, 0.5f, "mod pan 2"},
-        {S::kBellowsMode, 1.0f, "only pan 4"}, {S::kVoices, 1.5f, ""},          {S::kCoupler, -1.0f, ""},
-        {S::kRatio, 2.0f, ""},             {S::kBellowsMode, 1.2f, ""}};
+    const Case cases[] = {{S::kVolume, 0.0f, "0.0"},
+                          {S::kVolume, 1.0f, "1.0"},
+                          {S::kBrighter1, 0.44f, "0.4"},
+                          {S::kHarmonics11, 0.0f, "1.0"},
+                          {S::kHarmonics12, 1.0f, "12.0"},
+                          {S::kHarmonics21, 0.396f, "5.0"},
+                          {S::kHarmonics22, 0.305f, "4.0"},
+                          {S::kModulation1, 0.9f, "0.9"},
+                          {S::kRatio, 0.0f, "octave"},
+                          {S::kRatio, 0.5f, "=="},
+                          {S::kRatio, 1.0f, "fifth"},
+                          {S::kKeys, 0.5f, "0.0"},
+                          {S::kKeys, 0.0f, "1.0"},
+                          {S::kKeys, 1.0f, "1.0"},
+                          {S::kBreath, 0.5f, "0.5"},
+                          {S::kMasterP, 0.0f, "-1.00"},
+                          {S::kMasterP, 0.5f, "0.00"},
+                          {S::kMasterP, 1.0f, "1.00"},
+                          {S::kVoices, 0.0f, "mono"},
+                          {S::kVoices, 0.07f, "  2"},
+                          {S::kVoices, 0.86f, "  14"},
+                          {S::kVoices, 1.0f, "  16"},
+                          {S::kCoupler, 0.0f, "off"},
+                          {S::kCoupler, 0.34f, "octave"},
+                          {S::kCoupler, 0.67f, "fourth"},
+                          {S::kCoupler, 1.0f, "fifth"},
+                          {S::kChanger, 0.0f, " -12"},
+                          {S::kChanger, 0.5f, " 0"},
+                          {S::kChanger, 1.0f, "+12"},
+                          {S::kChanger, 0.49f, " -1"},
+                          {S::kCrtlAftertouch, 1.0f, "1.0"},
+                          {S::kVelocityAmp, 0.0f, "0"},
+                          {S::kVelocityAmp, 1.0f, "100"},
+                          {S::kVelocityAmp, 0.3f, "30"},
+                          {S::kTuneComb, 1.0f, "1.0"},
+                          {S::kBoxSize, 0.0f, "0.0"},
+                          {S::kPBRange, 0.0f, "0"},
+                          {S::kPBRange, 1.0f, "12"},
+                          {S::kCCSource, 0.0f, "1"},
+                          {S::kCCSource, 1.0f, "45"},
+                          {S::kCCValue, 1.0f, "1.0"},
+                          {S::kAT2Chorus, 1.0f, "1.0"},
+                          {S::kCC2BellowsRate, 0.0f, "0.0"},
+                          {S::kBank1Phase, 0.0f, "0.00"},
+                          {S::kBank1Phase, 1.0f, "1.00"},
+                          {S::kReverbMix, 1.0f, "1.0"},
+                          {S::kHrPlus, 0.0f, "0.50"},
+                          {S::kHrPlus, 0.095f, "1.00"},
+                          {S::kHrPlus, 1.0f, "5.00"},
+                          {S::kHrPlus, 0.33f, "2.33"},
+                          {S::kBellowsMode, 0.0f, "attack"},
+                          {S::kBellowsMode, 0.1f, "lfo mono 1"},
+                          {S::kBellowsMode, 0.5f, "mod pan 2"},
+                          {S::kBellowsMode, 1.0f, "only pan 4"},
+                          {S::kVoices, 1.5f, ""},
+                          {S::kCoupler, -1.0f, ""},
+                          {S::kRatio, 2.0f, ""},
+                          {S::kBellowsMode, 1.2f, ""}};
     EngineHarness engine;
     for (const Case& c : cases)
     {
@@ -397,7 +439,8 @@ TEST(EngineTexts, BellowsRateFollowsTheModeInTextAndLabel)
 TEST(EngineTexts, TheHostsEightByteFieldGetsWholeBellowsModeNames)
 {
     EngineHarness engine;
-    const char* expected[] = {"attack", "mono 1", "mono 2", "mono 3", "m.pan 1", "m.pan 2", "m.pan 3", "pan 1", "pan 2", "pan 3", "pan 4"};
+    const char* expected[] = {"attack",  "mono 1", "mono 2", "mono 3", "m.pan 1", "m.pan 2",
+                              "m.pan 3", "pan 1",  "pan 2",  "pan 3",  "pan 4"};
     for (int t = 0; t <= 10; ++t)
     {
         engine.set(S::kBellowsMode, t / 10.0f + 0.01f * (t < 10));
@@ -419,7 +462,9 @@ TEST(EngineTexts, VoicesAndChangerTextsMatchWhatTheEnginePlays)
         engine.synth.getParameterDisplay(S::kVoices, voices, sizeof voices);
         engine.synth.getParameterDisplay(S::kChanger, changer, sizeof changer);
         const int polyphony = engine.synth.getPolyphony();
-        EXPECT_EQ(std::string(voices), polyphony == 1 ? std::string("mono") : "  " + std::to_string(polyphony)) << v;
+        EXPECT_EQ(std::string(voices),
+                  polyphony == 1 ? std::string("mono") : "  " + std::to_string(polyphony))
+            << v;
         EXPECT_EQ(std::atoi(changer), S::transpositionFor(v)) << v;
     }
 }

@@ -26,8 +26,7 @@ void* countedAllocation(std::size_t size)
 }
 
 /** Counts the allocations and frees made while `work` runs. */
-template <typename Work>
-long allocationsDuring(Work&& work)
+template <typename Work> long allocationsDuring(Work&& work)
 {
     gAllocations = 0;
     gCounting = true;
@@ -47,12 +46,30 @@ void countedFree(void* p)
 }
 } // namespace
 
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+void* operator new(std::size_t size)
+{
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size)
+{
+    return countedAllocation(size);
+}
+void operator delete(void* p) noexcept
+{
+    countedFree(p);
+}
+void operator delete[](void* p) noexcept
+{
+    countedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    countedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    countedFree(p);
+}
 
 namespace
 {
@@ -86,15 +103,15 @@ std::vector<Block> busyBlocks()
         const auto key = uint8_t(36 + (b * 7) % 60);
         block.add(0, 0x90, key, uint8_t(20 + b));
         block.add(3, 0x80, uint8_t(36 + ((b + 5) * 7) % 60), 0);
-        block.add(5, 0xB0, 1, uint8_t(b * 2));    // routed controller
+        block.add(5, 0xB0, 1, uint8_t(b * 2));         // routed controller
         block.add(6, 0xB0, 11, uint8_t(100 + b % 27)); // expression
-        block.add(7, 0xD0, uint8_t(b), 0);        // channel pressure
-        block.add(8, 0xA0, key, 90);              // key pressure
-        block.add(9, 0xE0, uint8_t(b), uint8_t(b)); // pitch bend
+        block.add(7, 0xD0, uint8_t(b), 0);             // channel pressure
+        block.add(8, 0xA0, key, 90);                   // key pressure
+        block.add(9, 0xE0, uint8_t(b), uint8_t(b));    // pitch bend
         if (b % 16 == 15)
             block.add(10, 0xB0, 123, 0);
         if (b == 40)
-            block.add(11, 0xC0, 3, 0);            // program change
+            block.add(11, 0xC0, 3, 0);              // program change
         block.add(200, 0x90, uint8_t(key + 1), 60); // past the block's end
     }
     return blocks;
@@ -109,53 +126,65 @@ TEST(EngineRealtime, TheCountSeesAllocations)
 TEST(EngineRealtime, RenderingAllocatesNothing)
 {
     EngineHarness engine;
-    engine.set({{S::kCC2Volume, 1.0f}, {S::kCC2Brighter1, 1.0f}, {S::kCC2Ratio, 1.0f}, {S::kCC2Chorus, 1.0f},
-                {S::kAT2Brighter2, 1.0f}, {S::kCrtlAftertouch, 0.5f}, {S::kKeys, 0.8f}, {S::kReverbMix, 0.8f},
-                {S::kBellowsMode, 0.5f}, {S::kHiBoost, 1.0f}, {S::kGainChange, 1.0f}, {S::kCoupler, 0.4f}});
+    engine.set({{S::kCC2Volume, 1.0f},
+                {S::kCC2Brighter1, 1.0f},
+                {S::kCC2Ratio, 1.0f},
+                {S::kCC2Chorus, 1.0f},
+                {S::kAT2Brighter2, 1.0f},
+                {S::kCrtlAftertouch, 0.5f},
+                {S::kKeys, 0.8f},
+                {S::kReverbMix, 0.8f},
+                {S::kBellowsMode, 0.5f},
+                {S::kHiBoost, 1.0f},
+                {S::kGainChange, 1.0f},
+                {S::kCoupler, 0.4f}});
     std::vector<Block> blocks = busyBlocks();
     std::vector<float> left(128), right(128);
     float* outputs[2] = {left.data(), right.data()};
     engine.render(1);
 
-    const long allocations = allocationsDuring([&] {
-        for (size_t b = 0; b < blocks.size(); ++b)
+    const long allocations = allocationsDuring(
+        [&]
         {
-            // Changes published by other threads, applied by the audio thread at the block's start.
-            engine.synth.setParameter(int(b % S::kNumParameters), float(b % 10) / 10.0f);
-            engine.synth.playGUIKeyNote(int8_t(60 + b % 12), b % 2 == 0);
-            if (b == 30)
-                engine.synth.setSampleRate(48000.0f);
-            engine.synth.processEvents(blocks[b].list.get());
+            for (size_t b = 0; b < blocks.size(); ++b)
+            {
+                // Changes published by other threads, applied by the audio thread at the block's start.
+                engine.synth.setParameter(int(b % S::kNumParameters), float(b % 10) / 10.0f);
+                engine.synth.playGUIKeyNote(int8_t(60 + b % 12), b % 2 == 0);
+                if (b == 30)
+                    engine.synth.setSampleRate(48000.0f);
+                engine.synth.processEvents(blocks[b].list.get());
+                engine.synth.processReplacing(nullptr, outputs, 128);
+            }
+            // Sleep and waking.
+            for (int i = 0; i < 4 * 48000 / 128 + 400; ++i)
+                engine.synth.processReplacing(nullptr, outputs, 128);
+            engine.synth.processEvents(blocks[0].list.get());
             engine.synth.processReplacing(nullptr, outputs, 128);
-        }
-        // Sleep and waking.
-        for (int i = 0; i < 4 * 48000 / 128 + 400; ++i)
-            engine.synth.processReplacing(nullptr, outputs, 128);
-        engine.synth.processEvents(blocks[0].list.get());
-        engine.synth.processReplacing(nullptr, outputs, 128);
-    });
+        });
     EXPECT_EQ(allocations, 0);
 }
 
 TEST(EngineRealtime, ThePlugInsAudioCallsAllocateNothing)
 {
-    AEffect* effect = VSTPluginMain([](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t {
-        return opcode == audioMasterVersion ? 2400 : 0;
-    });
+    AEffect* effect = VSTPluginMain([](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t
+                                    { return opcode == audioMasterVersion ? 2400 : 0; });
     ASSERT_NE(effect, nullptr);
     std::vector<Block> blocks = busyBlocks();
     std::vector<float> left(256), right(256);
     float* outputs[2] = {left.data(), right.data()};
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
-    const long allocations = allocationsDuring([&] {
-        for (size_t b = 0; b < blocks.size(); ++b)
+    const long allocations = allocationsDuring(
+        [&]
         {
-            if (b == 40)
-                continue; // a program change is the core's business (it selects a preset)
-            effect->dispatcher(effect, effProcessEvents, 0, 0, blocks[b].list.get(), 0.0f);
-            effect->processReplacing(effect, nullptr, outputs, 256);
-        }
-    });
+            for (size_t b = 0; b < blocks.size(); ++b)
+            {
+                if (b == 40)
+                    continue; // a program change is the core's business (it selects a preset)
+                effect->dispatcher(effect, effProcessEvents, 0, 0, blocks[b].list.get(), 0.0f);
+                effect->processReplacing(effect, nullptr, outputs, 256);
+            }
+        });
     EXPECT_EQ(allocations, 0);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

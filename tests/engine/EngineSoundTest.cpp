@@ -67,7 +67,8 @@ TEST(EnginePitch, ChangerTransposesAndFoldsByOctaves)
         EngineHarness engine;
         engine.pureTone();
         engine.set(S::kChanger, c.changer);
-        EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / keyFrequency(c.expectedKey), 1.0, 2e-4) << c.changer << " key " << c.key;
+        EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / keyFrequency(c.expectedKey), 1.0, 2e-4)
+            << c.changer << " key " << c.key;
     }
 }
 
@@ -118,7 +119,7 @@ TEST(EnginePitch, CouplerFoldsItsKeyIntoRange)
     EngineHarness engine;
     engine.pureTone();
     engine.set({{S::kCoupler, 1.0f}, {S::kChanger, 1.0f}}); // a fifth up, an octave up
-    engine.noteOn(0, 118);                                   // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
+    engine.noteOn(0, 118);                                  // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
     engine.renderSeconds(0.1);
     EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(118), 0.5);
     EXPECT_NEAR(engine.synth.getVoice(1).getHz(), keyFrequency(125) * 1.001, 1.0);
@@ -138,8 +139,8 @@ TEST(EnginePitch, BendLawAndDeadZone)
     for (const Case& c : {Case{1.0f, 8192, 1.0}, Case{1.0f, 8189, 1.0}, Case{1.0f, 8195, 1.0},
                           Case{1.0f, 8188, 1.0 / ((octave - 1.0) * 4 / 8192.0 + 1.0)},
                           Case{1.0f, 8196, (octave - 1.0) * 4 / 8192.0 + 1.0},
-                          Case{1.0f, 16383, (octave - 1.0) * (16383 / 8192.0 - 1.0) + 1.0}, Case{1.0f, 0, 0.5},
-                          Case{0.0f, 16383, 1.0}, Case{0.0f, 0, 1.0}})
+                          Case{1.0f, 16383, (octave - 1.0) * (16383 / 8192.0 - 1.0) + 1.0},
+                          Case{1.0f, 0, 0.5}, Case{0.0f, 16383, 1.0}, Case{0.0f, 0, 1.0}})
     {
         EngineHarness engine;
         engine.set(S::kPBRange, c.range);
@@ -162,7 +163,8 @@ TEST(EnginePitch, BendMovesTheMeasuredPitch)
 
 TEST(EngineLevel, VelocitySensitivity)
 {
-    const auto level = [](float sensitivity, int velocity) {
+    const auto level = [](float sensitivity, int velocity)
+    {
         EngineHarness engine;
         engine.pureTone();
         engine.set(S::kVelocityAmp, sensitivity);
@@ -179,7 +181,8 @@ TEST(EngineLevel, VelocitySensitivity)
 
 TEST(EngineLevel, ExpressionScalesTheOutput)
 {
-    const auto level = [](int expression) {
+    const auto level = [](int expression)
+    {
         EngineHarness engine;
         engine.pureTone();
         engine.midi(0, 0xB0, 11, uint8_t(expression));
@@ -256,9 +259,8 @@ TEST(EngineReverb, TailDecaysInEverySpace)
         engine.noteOn(0, 60);
         engine.noteOff(int64_t(0.3 * engine.rate), 60);
         const Stereo out = engine.renderSeconds(3.9);
-        const auto window = [&](double from) {
-            return rms(out.left, size_t(from * engine.rate), size_t((from + 0.1) * engine.rate));
-        };
+        const auto window = [&](double from)
+        { return rms(out.left, size_t(from * engine.rate), size_t((from + 0.1) * engine.rate)); };
         const double during = window(0.15);
         EXPECT_GT(window(0.4), 1e-4 * during) << space; // a tail after the note's end
         EXPECT_GT(window(0.4), window(1.0)) << space;
@@ -376,7 +378,8 @@ TEST(EngineSlowSine, FollowsTheSineOfItsCounter)
             sine.advance();
             const bool sounding = (n / 5000) % 3 != 1;
             if (sounding)
-                worst = std::max(worst, std::fabs(sine.value() - std::sin(double(sine.counter * sine.increment))));
+                worst = std::max(worst,
+                                 std::fabs(sine.value() - std::sin(double(sine.counter * sine.increment))));
         }
         EXPECT_LT(worst, 2e-6) << hz;
     }
@@ -399,7 +402,8 @@ TEST(EngineOutput, TheSoundBoxRingsOutAfterTheLastVoice)
 
 TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
 {
-    const auto play = [](uint64_t seed) {
+    const auto play = [](uint64_t seed)
+    {
         EngineHarness engine(seed);
         engine.set({{S::kKeys, 0.9f}, {S::kBreath, 1.0f}, {S::kBellowsMode, 0.5f}, {S::kReverbMix, 0.5f}});
         for (int i = 0; i < 8; ++i)
@@ -419,12 +423,21 @@ TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
 // event sits on an odd frame, so that blocks of any even size apply it at the same sample.
 TEST(EngineDeterminism, TheBlockSizeDoesNotChangeTheOutput)
 {
-    const auto play = [](int block) {
+    const auto play = [](int block)
+    {
         EngineHarness engine(11);
-        engine.set({{S::kVoices, 1.0f},       {S::kKeys, 0.9f},          {S::kBreath, 0.7f},
-                    {S::kBellowsMode, 0.5f},  {S::kReverbMix, 0.5f},     {S::kHiBoost, 1.0f},
-                    {S::kResonance, 0.6f},    {S::kCCSource, 0.0f},      {S::kCCValue, 0.9f},
-                    {S::kCC2Brighter1, 1.0f}, {S::kCC2Modulation2, 1.0f}, {S::kAT2Chorus, 1.0f},
+        engine.set({{S::kVoices, 1.0f},
+                    {S::kKeys, 0.9f},
+                    {S::kBreath, 0.7f},
+                    {S::kBellowsMode, 0.5f},
+                    {S::kReverbMix, 0.5f},
+                    {S::kHiBoost, 1.0f},
+                    {S::kResonance, 0.6f},
+                    {S::kCCSource, 0.0f},
+                    {S::kCCValue, 0.9f},
+                    {S::kCC2Brighter1, 1.0f},
+                    {S::kCC2Modulation2, 1.0f},
+                    {S::kAT2Chorus, 1.0f},
                     {S::kCrtlAftertouch, 0.5f}});
         for (int i = 0; i < 20; ++i) // more keys than voices: stealing, releases ending mid-run
         {
@@ -457,7 +470,8 @@ TEST(EngineDeterminism, TheBlockSizeDoesNotChangeTheOutput)
 // the distance, present while the click table plays and silent once it has run out.
 TEST(EngineKeyClick, ScalesWithTheDistanceOfKeysFromItsMiddle)
 {
-    const auto play = [](float keys, int voices) {
+    const auto play = [](float keys, int voices)
+    {
         EngineHarness engine(5);
         engine.pureTone();
         engine.set({{S::kKeys, keys}, {S::kHiBoost, 0.0f}, {S::kReverbMix, 0.0f}, {S::kGainChange, 0.0f}});

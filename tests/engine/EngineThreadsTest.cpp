@@ -14,9 +14,8 @@
 
 TEST(EngineThreads, RenderParametersAndOnScreenKeysAtOnce)
 {
-    AEffect* effect = VSTPluginMain([](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t {
-        return opcode == audioMasterVersion ? 2400 : 0;
-    });
+    AEffect* effect = VSTPluginMain([](AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) -> intptr_t
+                                    { return opcode == audioMasterVersion ? 2400 : 0; });
     ASSERT_NE(effect, nullptr);
     auto* plugin = static_cast<Vst2Plugin*>(static_cast<AudioEffect*>(effect->object));
     PluginCore& core = plugin->getCore();
@@ -25,47 +24,54 @@ TEST(EngineThreads, RenderParametersAndOnScreenKeysAtOnce)
     std::atomic<bool> done{false};
     std::atomic<long> blocks{0};
     bool finite = true;
-    std::thread audio([&] {
-        std::vector<float> left(128), right(128);
-        float* outputs[2] = {left.data(), right.data()};
-        VstMidiEvent note{};
-        note.type = kVstMidiType;
-        note.byteSize = sizeof note;
-        struct
+    std::thread audio(
+        [&]
         {
-            int32_t numEvents;
-            intptr_t reserved;
-            VstEvent* events[2];
-        } list{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
-        for (long b = 0; !done.load() || b < 400; ++b)
+            std::vector<float> left(128), right(128);
+            float* outputs[2] = {left.data(), right.data()};
+            VstMidiEvent note{};
+            note.type = kVstMidiType;
+            note.byteSize = sizeof note;
+            struct
+            {
+                int32_t numEvents;
+                intptr_t reserved;
+                VstEvent* events[2];
+            } list{1, 0, {reinterpret_cast<VstEvent*>(&note), nullptr}};
+            for (long b = 0; !done.load() || b < 400; ++b)
+            {
+                note.midiData[0] = char(b % 2 ? 0x80 : 0x90);
+                note.midiData[1] = char(48 + b % 24);
+                note.midiData[2] = 100;
+                effect->dispatcher(effect, effProcessEvents, 0, 0, &list, 0.0f);
+                effect->processReplacing(effect, nullptr, outputs, 128);
+                for (float x : left)
+                    finite = finite && std::isfinite(x);
+                blocks = b;
+            }
+        });
+    std::thread host(
+        [&]
         {
-            note.midiData[0] = char(b % 2 ? 0x80 : 0x90);
-            note.midiData[1] = char(48 + b % 24);
-            note.midiData[2] = 100;
-            effect->dispatcher(effect, effProcessEvents, 0, 0, &list, 0.0f);
-            effect->processReplacing(effect, nullptr, outputs, 128);
-            for (float x : left)
-                finite = finite && std::isfinite(x);
-            blocks = b;
-        }
-    });
-    std::thread host([&] {
-        char text[64];
-        for (int i = 0; i < 3000; ++i)
+            char text[64];
+            for (int i = 0; i < 3000; ++i)
+            {
+                const int id = i % VstSynth::kNumParameters;
+                effect->setParameter(effect, id, float(i % 11) / 10.0f);
+                effect->dispatcher(effect, effGetParamDisplay, id, 0, text, 0.0f);
+                effect->getParameter(effect, id);
+                if (i % 1000 == 999)
+                    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr,
+                                       i % 2000 ? 48000.0f : 44100.0f);
+            }
+        });
+    std::thread editor(
+        [&]
         {
-            const int id = i % VstSynth::kNumParameters;
-            effect->setParameter(effect, id, float(i % 11) / 10.0f);
-            effect->dispatcher(effect, effGetParamDisplay, id, 0, text, 0.0f);
-            effect->getParameter(effect, id);
-            if (i % 1000 == 999)
-                effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, i % 2000 ? 48000.0f : 44100.0f);
-        }
-    });
-    std::thread editor([&] {
-        for (int i = 0; i < 3000; ++i)
-            core.changedDisplayParameterInt(i % 2 ? 64 : 63, 60 + i % 12);
-        core.changedDisplayParameterInt(64, 255); // release every voice
-    });
+            for (int i = 0; i < 3000; ++i)
+                core.changedDisplayParameterInt(i % 2 ? 64 : 63, 60 + i % 12);
+            core.changedDisplayParameterInt(64, 255); // release every voice
+        });
     host.join();
     editor.join();
     done = true;

@@ -35,8 +35,8 @@ class WavsTest : public FrameTest
 
     CStereoWavsView* addView(int points)
     {
-        return add(new CStereoWavsView(CRect(kLeft, kTop, kLeft + kWidth, kTop + kHeight), colours, &listener, 7,
-                                       points));
+        return add(new CStereoWavsView(CRect(kLeft, kTop, kLeft + kWidth, kTop + kHeight), colours, &listener,
+                                       7, points));
     }
 
     /** How far the pixel lies from `under` towards `colour`: 0 none, 1 all the way. */
@@ -45,7 +45,8 @@ class WavsTest : public FrameTest
         const CColor p = pixel(x, y);
         const double d[3] = {double(colour.red) - under.red, double(colour.green) - under.green,
                              double(colour.blue) - under.blue};
-        const double q[3] = {double(p.red) - under.red, double(p.green) - under.green, double(p.blue) - under.blue};
+        const double q[3] = {double(p.red) - under.red, double(p.green) - under.green,
+                             double(p.blue) - under.blue};
         const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         return (q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / length;
     }
@@ -55,7 +56,8 @@ class WavsTest : public FrameTest
     ::testing::AssertionResult lineAt(CCoord x, double y, const CColor& colour)
     {
         double best = 0.;
-        for (int row = static_cast<int>(std::floor(y - 1.)); row <= static_cast<int>(std::floor(y + 1.)); ++row)
+        for (int row = static_cast<int>(std::floor(y - 1.)); row <= static_cast<int>(std::floor(y + 1.));
+             ++row)
             best = std::max(best, mix(x, row, colour, colours.m_backgroundColour));
         if (best >= 0.45)
             return ::testing::AssertionSuccess();
@@ -63,7 +65,10 @@ class WavsTest : public FrameTest
     }
 
     /** The curve's height for a table value. */
-    static double curveY(double value) { return kTop + 0.98 * kHeight - 1. + (value + 1.) * 0.5 * (2. - 0.96 * kHeight); }
+    static double curveY(double value)
+    {
+        return kTop + 0.98 * kHeight - 1. + (value + 1.) * 0.5 * (2. - 0.96 * kHeight);
+    }
 
     ConfigGraphView colours;
 };
@@ -111,22 +116,24 @@ TEST_F(WavsTest, DrawsBackgroundLinesCurveAndCursor)
     snapshot("stereowavs");
     EXPECT_TRUE(sameColour(pixel(30, 40), colours.m_backgroundColour));
     EXPECT_TRUE(lineAt(60, kTop + 0.5 * kHeight, colours.m_frameColour));  // centre line
-    EXPECT_TRUE(lineAt(60, kTop + 0.02 * kHeight, colours.m_clipColour));   // upper guide
-    EXPECT_TRUE(lineAt(160, kTop + 0.98 * kHeight, colours.m_clipColour));  // lower guide
+    EXPECT_TRUE(lineAt(60, kTop + 0.02 * kHeight, colours.m_clipColour));  // upper guide
+    EXPECT_TRUE(lineAt(160, kTop + 0.98 * kHeight, colours.m_clipColour)); // lower guide
 
     // Cursor 0.5: a quarter of the 64 entries spans the width; column i reads int(i × 0.08 + 0.5).
     for (int column : {5, 40, 100, 190})
     {
         const int index = static_cast<int>(column * 0.25 * 64 / 200. + 0.5) & 63;
         const double value = index * 2. / 63. - 1.;
-        EXPECT_TRUE(lineAt(kLeft + column - 0.5, curveY(value), colours.m_signalColour)) << "column " << column;
+        EXPECT_TRUE(lineAt(kLeft + column - 0.5, curveY(value), colours.m_signalColour))
+            << "column " << column;
     }
     EXPECT_FALSE(lineAt(kLeft + 100 - 0.5, curveY(1.), colours.m_signalColour));
 
     // Track: grid colour; cursor bar over its left half: the curve colour at alpha 111.
     EXPECT_TRUE(sameColour(pixel(140, 115), colours.m_gridColour));
     const double a = 111. / 255.;
-    const CColor dimmed(static_cast<uint8_t>(std::lround(255 * a)), static_cast<uint8_t>(std::lround(255 * a)),
+    const CColor dimmed(static_cast<uint8_t>(std::lround(255 * a)),
+                        static_cast<uint8_t>(std::lround(255 * a)),
                         static_cast<uint8_t>(std::lround(255 * a + 200 * (1. - a))), 255);
     EXPECT_TRUE(sameColour(pixel(100, 115), dimmed, 3));
     EXPECT_TRUE(sameColour(pixel(kTrackLeft + 0.5 * kTrackWidth + 3., 115), colours.m_gridColour));
@@ -180,12 +187,12 @@ TEST_F(WavsTest, PressesOutsideTheTrackOrWithOtherButtonsAreNotHandled)
         CCoord x, y;
         int32_t buttons;
     } presses[] = {
-        {100, 60, kLButton},                 // the curve area above the track
-        {100, 115, kRButton},                // right button on the track
-        {100, 115, kLButton | kRButton},     // two buttons
-        {kTrackLeft - 1., 115, kLButton},    // just left of the track
+        {100, 60, kLButton},                       // the curve area above the track
+        {100, 115, kRButton},                      // right button on the track
+        {100, 115, kLButton | kRButton},           // two buttons
+        {kTrackLeft - 1., 115, kLButton},          // just left of the track
         {kTrackLeft + kTrackWidth, 115, kLButton}, // its right edge is outside
-        {100, 118, kLButton},                // its bottom edge is outside
+        {100, 118, kLButton},                      // its bottom edge is outside
     };
     for (const auto& p : presses)
     {

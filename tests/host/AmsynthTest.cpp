@@ -65,10 +65,9 @@ TEST_F(AmsynthRender, NotesFromTheCommandLineSoundAtTheirPitch)
     {
         SCOPED_TRACE(std::string("block ") + c.block + ", rate " + c.rate);
         hosttest::Audio audio;
-        hosttest::ToolResult result =
-            render({"--notes", "A3:0:1,64:1.2:2.2:90", "--block", c.block, "--rate", c.rate, "--tail", "0.3",
-                    "--format", "24"},
-                   audio);
+        hosttest::ToolResult result = render({"--notes", "A3:0:1,64:1.2:2.2:90", "--block", c.block, "--rate",
+                                              c.rate, "--tail", "0.3", "--format", "24"},
+                                             audio);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         ASSERT_EQ(audio.channels, 2);
         const int rate = audio.rate;
@@ -81,8 +80,10 @@ TEST_F(AmsynthRender, NotesFromTheCommandLineSoundAtTheirPitch)
         EXPECT_NEAR(hosttest::fundamental(mono, rate, static_cast<size_t>(1.6 * rate), window), keyHz(64),
                     keyHz(64) * 0.015);
         EXPECT_GT(hosttest::rms(mono, static_cast<size_t>(0.4 * rate), window), 0.01);
-        EXPECT_LT(hosttest::rms(mono, static_cast<size_t>(1.05 * rate), static_cast<size_t>(0.1 * rate)), 1e-3);
-        EXPECT_LT(hosttest::rms(mono, static_cast<size_t>(2.3 * rate), static_cast<size_t>(0.1 * rate)), 1e-3);
+        EXPECT_LT(hosttest::rms(mono, static_cast<size_t>(1.05 * rate), static_cast<size_t>(0.1 * rate)),
+                  1e-3);
+        EXPECT_LT(hosttest::rms(mono, static_cast<size_t>(2.3 * rate), static_cast<size_t>(0.1 * rate)),
+                  1e-3);
     }
 }
 
@@ -111,8 +112,10 @@ TEST_F(AmsynthRender, StandardMidiFileIsPlayedInTime)
     const int rate = audio.rate;
     std::vector<float> mono = audio.mono();
     const size_t window = static_cast<size_t>(rate / 10);
-    EXPECT_LT(hosttest::rms(mono, 0, static_cast<size_t>(0.45 * rate)), 1e-4) << "sound before the first note";
-    EXPECT_NEAR(hosttest::fundamental(mono, rate, static_cast<size_t>(0.9 * rate), window), 440.0, 440.0 * 0.015);
+    EXPECT_LT(hosttest::rms(mono, 0, static_cast<size_t>(0.45 * rate)), 1e-4)
+        << "sound before the first note";
+    EXPECT_NEAR(hosttest::fundamental(mono, rate, static_cast<size_t>(0.9 * rate), window), 440.0,
+                440.0 * 0.015);
     EXPECT_LT(hosttest::rms(mono, static_cast<size_t>(1.6 * rate), window), 1e-3) << "note 69 did not end";
     EXPECT_NEAR(hosttest::fundamental(mono, rate, static_cast<size_t>(2.4 * rate), window), keyHz(76),
                 keyHz(76) * 0.015);

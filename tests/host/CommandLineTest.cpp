@@ -48,7 +48,9 @@ TEST(CommandLine, MistakesAndFailuresAreReported)
         {{"render", PROBE_OK, wav, "--length", "1", "--channel", "17"}, 2, "--channel must be 1..16"},
         {{"render", PROBE_OK, wav, "--midi", textFile}, 1, "not a readable standard MIDI file"},
         {{"render", PROBE_OK, wav, "--length", "1", "--set", "0=2"}, 2, "must be a number 0..1"},
-        {{"render", PROBE_OK, dir + "/missing/out.wav", "--length", "1"}, 1, "cannot create a temporary file"},
+        {{"render", PROBE_OK, dir + "/missing/out.wav", "--length", "1"},
+         1,
+         "cannot create a temporary file"},
     };
     for (const Case& c : cases)
     {

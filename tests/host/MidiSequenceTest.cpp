@@ -14,9 +14,9 @@ TEST(MidiLists, KeyNamesAndNumbers)
     {
         const char* text;
         int key; // -1: refused
-    } cases[] = {{"60", 60}, {"0", 0},     {"127", 127}, {"C4", 60},   {"A4", 69},  {"a4", 69},   {"F#3", 54},
-                 {"Bb2", 46}, {"C-1", 0},  {"G9", 127},  {"G#9", -1},  {"128", -1}, {"-1", -1},   {"60.5", -1},
-                 {"H4", -1},  {"C", -1},   {"C4x", -1},  {"", -1}};
+    } cases[] = {{"60", 60},  {"0", 0},     {"127", 127}, {"C4", 60},  {"A4", 69},  {"a4", 69},
+                 {"F#3", 54}, {"Bb2", 46},  {"C-1", 0},   {"G9", 127}, {"G#9", -1}, {"128", -1},
+                 {"-1", -1},  {"60.5", -1}, {"H4", -1},   {"C", -1},   {"C4x", -1}, {"", -1}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -61,19 +61,19 @@ TEST(MidiLists, BadItemsAreRefusedAndAddNothing)
         bool (MidiSequence::*add)(const std::string&, uint8_t, std::string&);
         const char* list;
     } cases[] = {
-        {&MidiSequence::addNotes, "60:0:1,61:1:0.5"},   // ends before it starts
-        {&MidiSequence::addNotes, "60:0:1:0"},          // velocity 0 is a note-off
-        {&MidiSequence::addNotes, "60:0:1:128"},        // velocity out of range
-        {&MidiSequence::addNotes, "60:-1:1"},           // negative time
-        {&MidiSequence::addNotes, "60:0"},              // too few fields
-        {&MidiSequence::addNotes, "60:0:1:100:5"},      // too many fields
-        {&MidiSequence::addNotes, "60:0,5:1"},          // decimal comma
-        {&MidiSequence::addNotes, "60:nan:1"},          // not a number
-        {&MidiSequence::addControllers, "128:0:1"},     // controller out of range
-        {&MidiSequence::addControllers, "7:0:64.5"},    // fractional value
-        {&MidiSequence::addPitchBends, "0:1.5"},        // beyond full bend
-        {&MidiSequence::addProgramChanges, "0:200"},    // program out of range
-        {&MidiSequence::addChannelPressures, "0:-3"},   // pressure out of range
+        {&MidiSequence::addNotes, "60:0:1,61:1:0.5"}, // ends before it starts
+        {&MidiSequence::addNotes, "60:0:1:0"},        // velocity 0 is a note-off
+        {&MidiSequence::addNotes, "60:0:1:128"},      // velocity out of range
+        {&MidiSequence::addNotes, "60:-1:1"},         // negative time
+        {&MidiSequence::addNotes, "60:0"},            // too few fields
+        {&MidiSequence::addNotes, "60:0:1:100:5"},    // too many fields
+        {&MidiSequence::addNotes, "60:0,5:1"},        // decimal comma
+        {&MidiSequence::addNotes, "60:nan:1"},        // not a number
+        {&MidiSequence::addControllers, "128:0:1"},   // controller out of range
+        {&MidiSequence::addControllers, "7:0:64.5"},  // fractional value
+        {&MidiSequence::addPitchBends, "0:1.5"},      // beyond full bend
+        {&MidiSequence::addProgramChanges, "0:200"},  // program out of range
+        {&MidiSequence::addChannelPressures, "0:-3"}, // pressure out of range
     };
     for (const Case& c : cases)
     {
@@ -96,7 +96,9 @@ TEST(MidiLists, ControllersBendsProgramsAndPressure)
     ASSERT_TRUE(sequence.addChannelPressures("0.9:90", 15, error)) << error;
     const auto& m = sequence.messages();
     ASSERT_EQ(m.size(), 6u);
-    auto bytes = [](const MidiMessage& x) { return std::vector<int>{x.bytes[0], x.bytes[1], x.bytes[2], x.size}; };
+    auto bytes = [](const MidiMessage& x) {
+        return std::vector<int>{x.bytes[0], x.bytes[1], x.bytes[2], x.size};
+    };
     EXPECT_EQ(bytes(m[0]), (std::vector<int>{0xb0, 1, 64, 3}));
     EXPECT_EQ(bytes(m[1]), (std::vector<int>{0xe0, 0x00, 0x40, 3})); // centre 8192
     EXPECT_EQ(bytes(m[2]), (std::vector<int>{0xe0, 0x7f, 0x7f, 3})); // 16383

@@ -94,9 +94,15 @@ TEST_F(TavoLX, CanDoAnswers)
     {
         const char* what;
         intptr_t answer;
-    } cases[] = {{"receiveVstEvents", 1},  {"receiveVstMidiEvent", 1}, {"receiveVstTimeInfo", 1},
-                 {"sendVstMidiEvent", -1}, {"sendVstEvents", -1},      {"offline", -1},
-                 {"bypass", -1},           {"", -1},                   {"receiveVstMidiEvents", -1}};
+    } cases[] = {{"receiveVstEvents", 1},
+                 {"receiveVstMidiEvent", 1},
+                 {"receiveVstTimeInfo", 1},
+                 {"sendVstMidiEvent", -1},
+                 {"sendVstEvents", -1},
+                 {"offline", -1},
+                 {"bypass", -1},
+                 {"", -1},
+                 {"receiveVstMidiEvents", -1}};
     for (const Case& c : cases)
         EXPECT_EQ(m_plugin->canDo(c.what), c.answer) << "\"" << c.what << "\"";
 }
@@ -224,12 +230,14 @@ TEST(TavoLXLifetime, ManyInstancesOneAfterAnother)
         plugin->open();
         BlockRenderer renderer(*plugin);
         bool finite = true;
-        renderer.render(notes, 1024, [&](const float* const* ch, int32_t channels, int32_t frames) {
-            for (int32_t c = 0; c < channels; ++c)
-                for (int32_t i = 0; i < frames; ++i)
-                    finite = finite && std::isfinite(ch[c][i]);
-            return true;
-        });
+        renderer.render(notes, 1024,
+                        [&](const float* const* ch, int32_t channels, int32_t frames)
+                        {
+                            for (int32_t c = 0; c < channels; ++c)
+                                for (int32_t i = 0; i < frames; ++i)
+                                    finite = finite && std::isfinite(ch[c][i]);
+                            return true;
+                        });
         EXPECT_TRUE(finite) << "cycle " << cycle;
         plugin->close();
     }
@@ -248,9 +256,9 @@ TEST(TavoLXCommand, InfoPrintsIdentityAndTable)
 {
     hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, {"info", TAVOLX_SO});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    for (const char* line : {"Name            Tavo LX\n", "Unique id       'TAvo' (0x5441766f)\n",
-                             "Category        synth (2)\n", "Inputs          0\n", "Outputs         2\n",
-                             "Programs        1\n", "Parameters      47\n"})
+    for (const char* line :
+         {"Name            Tavo LX\n", "Unique id       'TAvo' (0x5441766f)\n", "Category        synth (2)\n",
+          "Inputs          0\n", "Outputs         2\n", "Programs        1\n", "Parameters      47\n"})
         EXPECT_NE(result.out.find(line), std::string::npos) << "missing: " << line << result.out;
 
     // A few rows of the table, as the plug-in answers them in this process.
@@ -278,8 +286,8 @@ TEST(TavoLXCommand, ChunkSaveThenLoadGivesTheSameState)
 {
     std::string dir = hosttest::makeTempDir();
     std::string file = dir + "/state.chunk";
-    hosttest::ToolResult saved =
-        hosttest::runTool(TAVO_HOST_EXE, {"chunk", "save", TAVOLX_SO, file, "--set", "3=0.25", "--set", "40=0.75"});
+    hosttest::ToolResult saved = hosttest::runTool(
+        TAVO_HOST_EXE, {"chunk", "save", TAVOLX_SO, file, "--set", "3=0.25", "--set", "40=0.75"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
     hosttest::ToolResult loaded = hosttest::runTool(TAVO_HOST_EXE, {"chunk", "load", TAVOLX_SO, file});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
@@ -289,7 +297,8 @@ TEST(TavoLXCommand, ChunkSaveThenLoadGivesTheSameState)
     ASSERT_NE(plugin, nullptr);
     plugin->setParameter(3, 0.25f);
     plugin->setParameter(40, 0.75f);
-    EXPECT_NE(loaded.out.find("Program         " + plugin->programName() + "\n"), std::string::npos) << loaded.out;
+    EXPECT_NE(loaded.out.find("Program         " + plugin->programName() + "\n"), std::string::npos)
+        << loaded.out;
     std::map<int, std::string> values; // id -> value column
     std::regex row(R"(^ ?(\d+)  .*?  +(\d\.\d{3})(  |$))");
     std::istringstream lines(loaded.out);
@@ -312,9 +321,9 @@ TEST(TavoLXCommand, RenderWritesTheOutputs)
 {
     std::string dir = hosttest::makeTempDir();
     std::string wav = dir + "/notes.wav";
-    hosttest::ToolResult result = hosttest::runTool(
-        TAVO_HOST_EXE, {"render", TAVOLX_SO, wav, "--notes", "60:0:0.5,67:0.25:0.75:80", "--tail", "0.25",
-                        "--rate", "48000", "--format", "16"});
+    hosttest::ToolResult result =
+        hosttest::runTool(TAVO_HOST_EXE, {"render", TAVOLX_SO, wav, "--notes", "60:0:0.5,67:0.25:0.75:80",
+                                          "--tail", "0.25", "--rate", "48000", "--format", "16"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     hosttest::Audio audio;
     ASSERT_TRUE(hosttest::readAudio(wav, audio));

@@ -115,12 +115,9 @@ TEST(HostCallback, AnswersLikeAHost)
         int32_t opcode;
         const char* what;
         intptr_t expected;
-    } asks[] = {{audioMasterVersion, nullptr, 2400},
-                {audioMasterGetSampleRate, nullptr, 48000},
-                {audioMasterGetBlockSize, nullptr, 256},
-                {audioMasterGetCurrentProcessLevel, nullptr, 1},
-                {audioMasterCanDo, "sendVstMidiEvent", 1},
-                {audioMasterCanDo, "sizeWindow", 1},
+    } asks[] = {{audioMasterVersion, nullptr, 2400},       {audioMasterGetSampleRate, nullptr, 48000},
+                {audioMasterGetBlockSize, nullptr, 256},   {audioMasterGetCurrentProcessLevel, nullptr, 1},
+                {audioMasterCanDo, "sendVstMidiEvent", 1}, {audioMasterCanDo, "sizeWindow", 1},
                 {audioMasterCanDo, "somethingNew", 0}};
     for (const Ask& a : asks)
     {
@@ -129,7 +126,8 @@ TEST(HostCallback, AnswersLikeAHost)
     }
     EXPECT_EQ(master(effect, audioMasterGetVendorString, 0, 0, text, 0.0f), 1);
     EXPECT_STREQ(text, "Tavo");
-    auto* time = reinterpret_cast<const VstTimeInfo*>(master(effect, audioMasterGetTime, 0, 0, nullptr, 0.0f));
+    auto* time =
+        reinterpret_cast<const VstTimeInfo*>(master(effect, audioMasterGetTime, 0, 0, nullptr, 0.0f));
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->sampleRate, 48000.0);
     EXPECT_TRUE(time->flags & kVstTempoValid);
@@ -158,13 +156,15 @@ TEST(BlockRendering, EventsLandOnTheirExactFrame)
         ASSERT_NE(plugin, nullptr);
         std::vector<float> marks, keys;
         BlockRenderer renderer(*plugin);
-        ASSERT_TRUE(renderer.render(sequence, 5000, [&](const float* const* ch, int32_t channels, int32_t frames) {
-            EXPECT_EQ(channels, 2);
-            EXPECT_LE(frames, block);
-            marks.insert(marks.end(), ch[0], ch[0] + frames);
-            keys.insert(keys.end(), ch[1], ch[1] + frames);
-            return true;
-        }));
+        ASSERT_TRUE(renderer.render(sequence, 5000,
+                                    [&](const float* const* ch, int32_t channels, int32_t frames)
+                                    {
+                                        EXPECT_EQ(channels, 2);
+                                        EXPECT_LE(frames, block);
+                                        marks.insert(marks.end(), ch[0], ch[0] + frames);
+                                        keys.insert(keys.end(), ch[1], ch[1] + frames);
+                                        return true;
+                                    }));
         ASSERT_EQ(marks.size(), 5000u);
         EXPECT_EQ(renderer.eventsSent(), 26);
         std::vector<int64_t> found;
@@ -190,10 +190,12 @@ TEST(BlockRendering, EventsAtOrPastTheEndAreNotSent)
     sequence.add(100.0 / 44100.0, 0x90, 0, 61, 100);
     BlockRenderer renderer(*plugin);
     int64_t frames = 0;
-    EXPECT_TRUE(renderer.render(sequence, 100, [&](const float* const*, int32_t, int32_t n) {
-        frames += n;
-        return true;
-    }));
+    EXPECT_TRUE(renderer.render(sequence, 100,
+                                [&](const float* const*, int32_t, int32_t n)
+                                {
+                                    frames += n;
+                                    return true;
+                                }));
     EXPECT_EQ(frames, 100);
     EXPECT_EQ(renderer.eventsSent(), 1);
 }
@@ -204,9 +206,8 @@ TEST(BlockRendering, SinkCanStopTheRender)
     ASSERT_NE(plugin, nullptr);
     int blocks = 0;
     BlockRenderer renderer(*plugin);
-    EXPECT_FALSE(renderer.render(MidiSequence(), 44100, [&](const float* const*, int32_t, int32_t) {
-        return ++blocks < 3;
-    }));
+    EXPECT_FALSE(renderer.render(MidiSequence(), 44100,
+                                 [&](const float* const*, int32_t, int32_t) { return ++blocks < 3; }));
     EXPECT_EQ(blocks, 3);
 }
 

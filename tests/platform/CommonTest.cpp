@@ -26,8 +26,8 @@ TEST(SafeFileName, MapsEveryByte)
     {
         unsigned char byte;
         char expected;
-    } replaced[] = {{'"', '\''}, {'*', 'x'}, {'/', '%'}, {'\\', '%'}, {':', ';'}, {'<', '['},
-                    {'>', ']'},  {'?', '!'}, {'|', '!'}, {0x7F, '^'}};
+    } replaced[] = {{'"', '\''}, {'*', 'x'}, {'/', '%'}, {'\\', '%'}, {':', ';'},
+                    {'<', '['},  {'>', ']'}, {'?', '!'}, {'|', '!'},  {0x7F, '^'}};
     for (int byte = 0; byte < 256; ++byte)
     {
         char expected = static_cast<char>(byte);
@@ -105,7 +105,8 @@ TEST(Identity, KeepsThePointersGivenToInit)
 TEST(MessagesFileName, IsKeyAndLocalTime)
 {
     Platform::init("Tavo LX", "TavoLX");
-    auto stamp = [] {
+    auto stamp = []
+    {
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
@@ -132,12 +133,16 @@ TEST(MessagesFileName, IsEmptyWithoutKey)
 TEST(LogLine, BecomesOneLineAtTheEndOfTheStatement)
 {
     Platform::Logger log;
-    Platform::LogLine(log) << "Failed to create preset file " << std::string("/p/x.yaml") << " for program " << 7;
+    Platform::LogLine(log) << "Failed to create preset file " << std::string("/p/x.yaml") << " for program "
+                           << 7;
     Platform::LogLine(log) << "first " << static_cast<const char*>(nullptr) << "lost " << 42;
-    { Platform::LogLine line(log); }
+    {
+        Platform::LogLine line(log);
+    }
     Platform::LogLine(log) << 0.1f << ' ' << 1.0 / 3.0 << ' ' << -12;
-    EXPECT_EQ(log.getLines(), (std::vector<std::string>{"Failed to create preset file /p/x.yaml for program 7",
-                                                        "first ", "", "0.1 0.333333 -12"}));
+    EXPECT_EQ(log.getLines(),
+              (std::vector<std::string>{"Failed to create preset file /p/x.yaml for program 7", "first ", "",
+                                        "0.1 0.333333 -12"}));
 }
 
 TEST(Logger, KeepsEveryLineWrittenFromSeveralThreads)
@@ -145,10 +150,12 @@ TEST(Logger, KeepsEveryLineWrittenFromSeveralThreads)
     Platform::Logger log;
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
-        writers.emplace_back([&log, t] {
-            for (int i = 0; i < 500; ++i)
-                Platform::LogLine(log) << t << ':' << i;
-        });
+        writers.emplace_back(
+            [&log, t]
+            {
+                for (int i = 0; i < 500; ++i)
+                    Platform::LogLine(log) << t << ':' << i;
+            });
     std::size_t seen = 0;
     for (int read = 0; read < 200; ++read) // read while they write: the count never goes back
     {

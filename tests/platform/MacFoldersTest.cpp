@@ -52,7 +52,8 @@ TEST_F(MacFolders, HomeIsUsedWithoutXdgDataHome)
     EXPECT_EQ(Platform::getPresetsDirectory(true), m_temp / "home/.local/share/Audio/Presets/TavoLX/");
     ::setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored
     Platform::MacTesting::resetFolders();
-    EXPECT_EQ(Platform::getAppearanceDirectory(true), m_temp / "home/.local/share/Ombrelune Data/TavoLX/Appearance/");
+    EXPECT_EQ(Platform::getAppearanceDirectory(true),
+              m_temp / "home/.local/share/Ombrelune Data/TavoLX/Appearance/");
 }
 
 TEST_F(MacFolders, FailedCreationIsLoggedOnceAndThePathKept)
@@ -71,7 +72,8 @@ TEST_F(MacFolders, FactoryFoldersAndResourcesLieInTheBundle)
     ASSERT_TRUE(std::filesystem::create_directories(resources));
     EXPECT_EQ(Platform::getPresetsDirectory(false), resources + "/Presets/");
     EXPECT_EQ(Platform::getAppearanceDirectory(false), resources + "/Appearance/");
-    EXPECT_EQ(Platform::getPathForAppResource("Fonts/Tahoma_Small.ttf"), resources + "/Fonts/Tahoma_Small.ttf");
+    EXPECT_EQ(Platform::getPathForAppResource("Fonts/Tahoma_Small.ttf"),
+              resources + "/Fonts/Tahoma_Small.ttf");
     EXPECT_FALSE(isFolder(resources + "/Presets")); // factory folders are never created
     char buffer[PATH_MAX];
     EXPECT_TRUE(getProductDir(nullptr, buffer, sizeof buffer));

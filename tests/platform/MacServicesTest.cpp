@@ -100,8 +100,16 @@ TEST(NameOrder, CaseInsensitiveUtf8)
         int expected;
     } cases[] = {
         {"Musette", "musette", 0},
-        {"\xC3\x89" "cho", "\xC3\xA9" "cho", 0},             // "Écho" and "écho"
-        {"\xC3\x80" "B \xC3\x87", "\xC3\xA0" "b \xC3\xA7", 0}, // "ÀB Ç" and "àb ç"
+        {"\xC3\x89"
+         "cho",
+         "\xC3\xA9"
+         "cho",
+         0}, // "Écho" and "écho"
+        {"\xC3\x80"
+         "B \xC3\x87",
+         "\xC3\xA0"
+         "b \xC3\xA7",
+         0}, // "ÀB Ç" and "àb ç"
         {"accordion", "Bandoneon", -1},
         {"Harmonium", "bandoneon", 1},
         {"", "", 0},

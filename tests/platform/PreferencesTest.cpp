@@ -42,7 +42,12 @@ TEST_F(Preferences, DefaultsOnAMachineWithoutStoredPreferences)
 TEST_F(Preferences, ValuesRoundTripExactly)
 {
     Platform::PreferencesRegistryStore store("TavoLX");
-    const float floats[] = {0.1f, 1.0f / 3.0f, 1e-38f, 1e-45f, -0.0f, std::numeric_limits<float>::max(),
+    const float floats[] = {0.1f,
+                            1.0f / 3.0f,
+                            1e-38f,
+                            1e-45f,
+                            -0.0f,
+                            std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::infinity()};
     for (float value : floats)
     {
@@ -58,8 +63,9 @@ TEST_F(Preferences, ValuesRoundTripExactly)
         store.saveValue<int>("skin", value);
         EXPECT_EQ(store.loadValue<int>("skin", 7), value);
     }
-    const std::string texts[] = {"Dark Blue", "\xC3\x89t\xC3\xA9 \xE2\x99\xAB", "tab\there", "line\nfeed\r",
-                                 "back\\slash \\n", std::string("nul\0byte", 8), "\xFF not UTF-8", ""};
+    const std::string texts[] = {
+        "Dark Blue",       "\xC3\x89t\xC3\xA9 \xE2\x99\xAB", "tab\there",      "line\nfeed\r",
+        "back\\slash \\n", std::string("nul\0byte", 8),      "\xFF not UTF-8", ""};
     for (const std::string& text : texts)
     {
         store.saveValue<std::string>("appearanceName", text);
@@ -98,7 +104,8 @@ TEST_F(Preferences, SavingOneKeyKeepsTheOthers)
 
 TEST_F(Preferences, PersistAcrossProcesses)
 {
-    auto runChild = [](auto body) {
+    auto runChild = [](auto body)
+    {
         const pid_t child = ::fork();
         if (child == 0)
             ::_exit(body() ? 0 : 1);
@@ -106,20 +113,26 @@ TEST_F(Preferences, PersistAcrossProcesses)
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
-    EXPECT_TRUE(runChild([] {
-        Platform::PreferencesRegistryStore store("TavoLX");
-        if (store.loadValue<int>("skin", -1) != -1)
-            return false;
-        store.saveValue<int>("skin", 3);
-        store.saveValue<float>("zoom", 1.25f);
-        store.saveValue<std::string>("appearanceName", "Nuit \xC3\xA9toil\xC3\xA9" "e");
-        return true;
-    }));
-    EXPECT_TRUE(runChild([] {
-        Platform::PreferencesRegistryStore store("TavoLX");
-        return store.loadValue<int>("skin", -1) == 3 && store.loadValue<float>("zoom", 0.0f) == 1.25f &&
-               store.loadValue<std::string>("appearanceName", "") == "Nuit \xC3\xA9toil\xC3\xA9" "e";
-    }));
+    EXPECT_TRUE(runChild(
+        []
+        {
+            Platform::PreferencesRegistryStore store("TavoLX");
+            if (store.loadValue<int>("skin", -1) != -1)
+                return false;
+            store.saveValue<int>("skin", 3);
+            store.saveValue<float>("zoom", 1.25f);
+            store.saveValue<std::string>("appearanceName", "Nuit \xC3\xA9toil\xC3\xA9"
+                                                           "e");
+            return true;
+        }));
+    EXPECT_TRUE(runChild(
+        []
+        {
+            Platform::PreferencesRegistryStore store("TavoLX");
+            return store.loadValue<int>("skin", -1) == 3 && store.loadValue<float>("zoom", 0.0f) == 1.25f &&
+                   store.loadValue<std::string>("appearanceName", "") == "Nuit \xC3\xA9toil\xC3\xA9"
+                                                                         "e";
+        }));
 }
 
 TEST_F(Preferences, DamagedFilesReadAsDefaults)
@@ -173,7 +186,8 @@ TEST_F(Preferences, UnreadableOrUnwritableStoreKeepsDefaults)
     EXPECT_FALSE(m_systemLog.empty());
     store.saveValue<int>("skin", 3); // the rename fails
     EXPECT_EQ(store.loadValue<int>("skin", 7), 7);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"com.ombrelune.TavoLX.defaults"}); // temp file removed
+    EXPECT_EQ(folderEntries(),
+              std::vector<std::string>{"com.ombrelune.TavoLX.defaults"}); // temp file removed
 
     std::filesystem::remove_all(configHome());
     writeFile(configHome(), "a file where the folder should be");

@@ -73,14 +73,18 @@ class IsolatedUser : public ::testing::Test
         Platform::init("Tavo LX", "TavoLX");
         MacKit::setBundleResourcePathOverride(m_temp / "bundle/Resources");
         Platform::MacTesting::resetFolders();
-        MacKit::setOpener([this](MacKit::OpenKind kind, const std::string& target) {
-            m_opened.push_back({kind, target});
-            return m_openerAnswer;
-        });
-        MacKit::setAlertPresenter([this](const MacKit::Alert& alert) {
-            m_alerts.push_back(alert);
-            return m_alertAnswer;
-        });
+        MacKit::setOpener(
+            [this](MacKit::OpenKind kind, const std::string& target)
+            {
+                m_opened.push_back({kind, target});
+                return m_openerAnswer;
+            });
+        MacKit::setAlertPresenter(
+            [this](const MacKit::Alert& alert)
+            {
+                m_alerts.push_back(alert);
+                return m_alertAnswer;
+            });
         MacKit::setSystemLogSink([this](const std::string& line) { m_systemLog.push_back(line); });
     }
 

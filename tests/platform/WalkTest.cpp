@@ -27,7 +27,8 @@ class RecordingCallback : public Platform::DirTreeCallback
         EXPECT_EQ(path.compare(0, m_root.size(), m_root), 0) << path;
         files.insert(path.substr(m_root.size()));
         const std::string where = currentFolder();
-        EXPECT_EQ(path.compare(m_root.size(), where.size(), where), 0) << path << " reported outside " << where;
+        EXPECT_EQ(path.compare(m_root.size(), where.size(), where), 0)
+            << path << " reported outside " << where;
     }
 
     const char* enterSubdir(const char* name) override
@@ -41,7 +42,8 @@ class RecordingCallback : public Platform::DirTreeCallback
     {
         ASSERT_FALSE(m_open.empty());
         EXPECT_EQ(token, m_open.back().token->c_str());
-        EXPECT_STREQ(m_open.back().namePointer, m_open.back().nameCopy.c_str()) << "name changed before leave";
+        EXPECT_STREQ(m_open.back().namePointer, m_open.back().nameCopy.c_str())
+            << "name changed before leave";
         m_open.pop_back();
         ++leaves;
     }
@@ -76,9 +78,9 @@ class FolderWalk : public ::testing::Test
   protected:
     void SetUp() override
     {
-        for (const char* file : {"a.yaml", ".hidden.yaml", ".yaml", "b.YAML", "notes.txt", "sub/c.yaml",
-                                 "sub/deep/d.yaml", "sub/deep/deeper/e.yaml", ".git/f.yaml", "sub/.cache/g.yaml",
-                                 "other/h.yaml"})
+        for (const char* file :
+             {"a.yaml", ".hidden.yaml", ".yaml", "b.YAML", "notes.txt", "sub/c.yaml", "sub/deep/d.yaml",
+              "sub/deep/deeper/e.yaml", ".git/f.yaml", "sub/.cache/g.yaml", "other/h.yaml"})
             writeFile(m_temp / file, "x");
         ASSERT_EQ(::symlink("a.yaml", (m_temp / "link.yaml").c_str()), 0);
         ASSERT_EQ(::symlink("sub", (m_temp / "linkdir").c_str()), 0);
@@ -123,7 +125,8 @@ TEST_F(FolderWalk, NullSuffixMatchesEveryRegularFile)
 {
     RecordingCallback callback(m_temp.path());
     Platform::forEachFileInDir(m_temp.path(), callback, nullptr, 1);
-    EXPECT_EQ(callback.files, (std::set<std::string>{"/a.yaml", "/.hidden.yaml", "/.yaml", "/b.YAML", "/notes.txt"}));
+    EXPECT_EQ(callback.files,
+              (std::set<std::string>{"/a.yaml", "/.hidden.yaml", "/.yaml", "/b.YAML", "/notes.txt"}));
 }
 
 TEST_F(FolderWalk, FolderEndingWithSeparatorGetsNoSecondOne)

@@ -183,7 +183,9 @@ TEST(WinFolderWalk, DepthDotsAndSuffix)
     } cases[] = {
         {1, {"\\a.yaml", "\\.hidden.yaml", "\\.yaml"}, {}},
         {2, {"\\a.yaml", "\\.hidden.yaml", "\\.yaml", "\\sub\\c.yaml"}, {"\\sub"}},
-        {0, {"\\a.yaml", "\\.hidden.yaml", "\\.yaml", "\\sub\\c.yaml", "\\sub\\deep\\d.yaml"}, {"\\sub", "\\sub\\deep"}},
+        {0,
+         {"\\a.yaml", "\\.hidden.yaml", "\\.yaml", "\\sub\\c.yaml", "\\sub\\deep\\d.yaml"},
+         {"\\sub", "\\sub\\deep"}},
     };
     for (const auto& c : cases)
     {

@@ -38,8 +38,8 @@ class RegistryStore : public ::testing::Test
     bool rawValue(const char* name, DWORD& type, std::vector<unsigned char>& bytes) const
     {
         DWORD size = 0;
-        if (::RegGetValueA(HKEY_CURRENT_USER, m_subKey.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr,
-                           &size) != ERROR_SUCCESS)
+        if (::RegGetValueA(HKEY_CURRENT_USER, m_subKey.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
+                           nullptr, &size) != ERROR_SUCCESS)
             return false;
         bytes.assign(size, 0);
         return ::RegGetValueA(HKEY_CURRENT_USER, m_subKey.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type,
@@ -50,8 +50,8 @@ class RegistryStore : public ::testing::Test
     void setRaw(const char* name, DWORD type, const void* data, DWORD size)
     {
         HKEY key;
-        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, m_subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                    nullptr),
+        ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, m_subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                                    &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
         ::RegCloseKey(key);
@@ -177,7 +177,8 @@ TEST_F(RegistryStore, StoreNameNamesTheKeyUnderOmbrelune)
     ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, m_subKey.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     char value[8] = {};
     DWORD size = sizeof value;
-    EXPECT_EQ(::RegQueryValueExA(key, "k", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(::RegQueryValueExA(key, "k", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(value, "v");
     ::RegCloseKey(key);
 }

@@ -73,11 +73,15 @@ TEST_F(WinServices, UnknownLibraryFolderGivesEmptyPathsAndOneMessage)
         Platform::WinTesting::ModuleFileNameSource source;
     } cases[] = {
         {"failed", [](char*, unsigned long) -> unsigned long { return 0; }},
-        {"no folder part", [](char* buffer, unsigned long) -> unsigned long {
+        {"no folder part",
+         [](char* buffer, unsigned long) -> unsigned long
+         {
              std::strcpy(buffer, "TavoWin.dll");
              return 11;
          }},
-        {"cut to fit", [](char* buffer, unsigned long size) -> unsigned long {
+        {"cut to fit",
+         [](char* buffer, unsigned long size) -> unsigned long
+         {
              std::memset(buffer, 'a', size);
              buffer[2] = '\\';
              buffer[size - 1] = '\0';
@@ -214,7 +218,7 @@ TEST(WinCompare, OrdersUtf8NamesIgnoringCase)
         {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", 0}, // ÉTÉ and été
         {"apple", "Banana", -1},
         {"Banana", "apple", 1},
-        {"\xC3\xA9t\xC3\xA9", "f", -1},                  // é sorts with e, before f
+        {"\xC3\xA9t\xC3\xA9", "f", -1}, // é sorts with e, before f
         {"", "a", -1},
         {"", "", 0},
         {"Bass 2", "bass 10", 1},

@@ -124,14 +124,18 @@ class WinServices : public ::testing::Test
     {
         Platform::init("Tavo LX", "TavoLX");
         setLibraryFileName(m_temp / "TavoWin.dll");
-        Platform::WinTesting::setShellExecutor([this](const char* verb, const char* file) {
-            m_shell.push_back({verb != nullptr ? verb : "(null)", file});
-            return m_shellAnswer;
-        });
-        Platform::WinTesting::setMessageBoxPresenter([this](const char* text, const char* caption, unsigned type) {
-            m_boxes.push_back({text, caption, type});
-            return IDOK;
-        });
+        Platform::WinTesting::setShellExecutor(
+            [this](const char* verb, const char* file)
+            {
+                m_shell.push_back({verb != nullptr ? verb : "(null)", file});
+                return m_shellAnswer;
+            });
+        Platform::WinTesting::setMessageBoxPresenter(
+            [this](const char* text, const char* caption, unsigned type)
+            {
+                m_boxes.push_back({text, caption, type});
+                return IDOK;
+            });
         Platform::WinTesting::resetFolders();
     }
 
@@ -147,14 +151,16 @@ class WinServices : public ::testing::Test
     /** The library's full file name as the system would report it. */
     void setLibraryFileName(const std::string& name)
     {
-        Platform::WinTesting::setModuleFileNameSource([name](char* buffer, unsigned long size) -> unsigned long {
-            if (size == 0)
-                return 0;
-            const std::size_t copied = name.size() < size ? name.size() : size - 1;
-            std::memcpy(buffer, name.data(), copied);
-            buffer[copied] = '\0';
-            return name.size() < size ? static_cast<unsigned long>(copied) : size; // size: cut
-        });
+        Platform::WinTesting::setModuleFileNameSource(
+            [name](char* buffer, unsigned long size) -> unsigned long
+            {
+                if (size == 0)
+                    return 0;
+                const std::size_t copied = name.size() < size ? name.size() : size - 1;
+                std::memcpy(buffer, name.data(), copied);
+                buffer[copied] = '\0';
+                return name.size() < size ? static_cast<unsigned long>(copied) : size; // size: cut
+            });
         Platform::WinTesting::resetFolders();
     }
 

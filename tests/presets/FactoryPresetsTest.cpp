@@ -95,16 +95,20 @@ Render renderPreset(std::shared_ptr<vsthost::PluginLibrary> library, const fs::p
 
     vsthost::MidiSequence sequence;
     std::string sequenceError;
-    EXPECT_TRUE(sequence.addNotes("C3:0:1.5:96,E3:0:1.5:96,G3:0:1.5:96,C4:0:1.5:96,E4:0:1.5:96", 0, sequenceError));
+    EXPECT_TRUE(
+        sequence.addNotes("C3:0:1.5:96,E3:0:1.5:96,G3:0:1.5:96,C4:0:1.5:96,E4:0:1.5:96", 0, sequenceError));
     sequence.sort();
     const int64_t frames = static_cast<int64_t>(2.0 * kRate);
     std::vector<float> left, right;
     vsthost::BlockRenderer renderer(*instance);
-    renderer.render(sequence, frames, [&](const float* const* channels, int32_t count, int32_t n) {
-        left.insert(left.end(), channels[0], channels[0] + n);
-        right.insert(right.end(), channels[count > 1 ? 1 : 0], channels[count > 1 ? 1 : 0] + n);
-        return true;
-    });
+    renderer.render(sequence, frames,
+                    [&](const float* const* channels, int32_t count, int32_t n)
+                    {
+                        left.insert(left.end(), channels[0], channels[0] + n);
+                        right.insert(right.end(), channels[count > 1 ? 1 : 0],
+                                     channels[count > 1 ? 1 : 0] + n);
+                        return true;
+                    });
 
     double sum = 0.0, side = 0.0;
     for (size_t i = 0; i < left.size(); ++i)
@@ -130,7 +134,8 @@ Render renderPreset(std::shared_ptr<vsthost::PluginLibrary> library, const fs::p
     for (size_t bin = 1; bin < size / 2; ++bin)
     {
         const double hz = static_cast<double>(bin) * kRate / size;
-        const int band = static_cast<int>(std::floor(kBands * std::log(hz / 60.0) / std::log(16000.0 / 60.0)));
+        const int band =
+            static_cast<int>(std::floor(kBands * std::log(hz / 60.0) / std::log(16000.0 / 60.0)));
         if (band < 0 || band >= kBands)
             continue;
         const double power = std::norm(data[bin]);
@@ -203,8 +208,8 @@ TEST(FactoryPresets, EachPlaysCleanlyAndSoundsItsOwn)
         // 1 dB (root mean square over bands, envelope and width) is plainly audible.
         EXPECT_GT(nearest, 1.0) << renders[i].name << " sounds like " << nearestName;
         if (verbose)
-            std::printf("%-40s peak %.3f rms %.3f nearest %.2f dB (%s)\n", renders[i].name.c_str(), renders[i].peak,
-                        renders[i].rms, nearest, nearestName.c_str());
+            std::printf("%-40s peak %.3f rms %.3f nearest %.2f dB (%s)\n", renders[i].name.c_str(),
+                        renders[i].peak, renders[i].rms, nearest, nearestName.c_str());
     }
 }
 

@@ -45,7 +45,8 @@ class PresetChunkE2E : public ::testing::Test
     {
         const std::string path = m_temp / name;
         std::string output;
-        EXPECT_EQ(host("chunk save '" + std::string(TAVOLX_SO) + "' '" + path + "' " + options, output), 0) << output;
+        EXPECT_EQ(host("chunk save '" + std::string(TAVOLX_SO) + "' '" + path + "' " + options, output), 0)
+            << output;
         return path;
     }
 
@@ -74,7 +75,8 @@ TEST_F(PresetChunkE2E, ValuesFromAChunkAreClampedOrRefused)
 {
     const std::string original = readFile(save("defaults.yaml", ""));
     std::string edited = original;
-    const auto replaceValue = [&edited](const std::string& key, const std::string& value) {
+    const auto replaceValue = [&edited](const std::string& key, const std::string& value)
+    {
         const size_t at = edited.find("\n  " + key + ": ");
         ASSERT_NE(at, std::string::npos) << key;
         const size_t start = at + key.size() + 5;
@@ -95,8 +97,9 @@ TEST_F(PresetChunkE2E, ValuesFromAChunkAreClampedOrRefused)
 
 TEST_F(PresetChunkE2E, WhatIsNotAPresetIsRefused)
 {
-    for (const std::string& content : {std::string(" ---\nPreset: {}\n"), std::string("--- [a, b]\n"), std::string(""),
-                                       std::string("---\nPreset:\n  name: X\nParams:\n  Volume: 1\n")})
+    for (const std::string& content :
+         {std::string(" ---\nPreset: {}\n"), std::string("--- [a, b]\n"), std::string(""),
+          std::string("---\nPreset:\n  name: X\nParams:\n  Volume: 1\n")})
     {
         const std::string path = m_temp / "bad.yaml";
         writeFile(path, content);

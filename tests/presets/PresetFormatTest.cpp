@@ -17,11 +17,11 @@
 namespace
 {
 
-using PresetTest::FactoryFixture;
-using PresetTest::presetText;
 using PlatformTest::readFile;
 using PlatformTest::TempFolder;
 using PlatformTest::writeFile;
+using PresetTest::FactoryFixture;
+using PresetTest::presetText;
 using Lines = std::vector<std::string>;
 
 class PresetFormat : public ::testing::Test, public FactoryFixture
@@ -42,7 +42,10 @@ class PresetFormat : public ::testing::Test, public FactoryFixture
     {
         return own(makeProgram(name, values));
     }
-    Program* readChunk(const std::string& text) { return own(factory.loadYamlChunk(text.data(), text.size())); }
+    Program* readChunk(const std::string& text)
+    {
+        return own(factory.loadYamlChunk(text.data(), text.size()));
+    }
 
     std::vector<Program*> m_programs;
 };
@@ -50,7 +53,8 @@ class PresetFormat : public ::testing::Test, public FactoryFixture
 TEST_F(PresetFormat, TextByteForByte)
 {
     Program* program = make("Musette", {0.5f, 1.0f, 0.0f, 1.0f / 9.0f});
-    EXPECT_EQ(factory.getYamlForProgram(program, false), presetText("Musette", {"0.5", "1", "0", "0.111111"}));
+    EXPECT_EQ(factory.getYamlForProgram(program, false),
+              presetText("Musette", {"0.5", "1", "0", "0.111111"}));
     EXPECT_EQ(factory.getYamlForProgram(program, true), factory.getYamlForProgram(program, false));
     EXPECT_EQ(factory.getYamlForProgram(nullptr, true), "");
     EXPECT_TRUE(log.empty());
@@ -121,7 +125,8 @@ TEST_F(PresetFormat, ChunkWritesTheEditsWhileComparing)
     Program* program = make("Compared", {0.5f, 0.5f, 0.5f, 0.5f});
     program->changeParameterValue(2, 0.75f);
     program->selectValueSet(Program::VALUE_INITIAL);
-    EXPECT_EQ(factory.getYamlForProgram(program, true), presetText("Compared", {"0.5", "0.5", "0.75", "0.5"}));
+    EXPECT_EQ(factory.getYamlForProgram(program, true),
+              presetText("Compared", {"0.5", "0.5", "0.75", "0.5"}));
 }
 
 TEST_F(PresetFormat, ChunkReadsInFactoryModeAndRestoresTheMode)
@@ -181,33 +186,82 @@ TEST_F(PresetFormat, BadInputTable)
     const std::vector<ReadCase> cases = {
         {"empty text", "", false, chunkError("0, line 1, col 1", structure), {}},
         {"top level is a list", "---\n- Preset\n", false, chunkError("5, line 2, col 2", structure), {}},
-        {"Params before Preset", "---\nParams:\n  Volume: 1\nPreset:\n  name: X\n", false,
-         chunkError("11, line 2, col 8", "Invalid keyword"), {}},
-        {"no Params", "---\nPreset:\n  format: 1\n  name: X\n", false, chunkError("34, line 5, col 1", structure), {}},
-        {"empty Params", "---\nPreset:\n  format: 1\n  name: X\nParams:\n", false,
-         chunkError("42, line 6, col 1", structure), {}},
-        {"key after Params", kHead + "  Volume: 0.5\nExtra: 1\n", false, chunkError("62, line 7, col 7", structure), {}},
-        {"missing name", "---\nPreset:\n  format: 1\nParams:\n  Volume: 1\n", false,
-         chunkError("30, line 4, col 7", "Missing name for Program theme"), {}},
-        {"empty name and format", "---\nPreset:\n  name: ''\nParams:\n  Volume: 1\n", false,
+        {"Params before Preset",
+         "---\nParams:\n  Volume: 1\nPreset:\n  name: X\n",
+         false,
+         chunkError("11, line 2, col 8", "Invalid keyword"),
+         {}},
+        {"no Params",
+         "---\nPreset:\n  format: 1\n  name: X\n",
+         false,
+         chunkError("34, line 5, col 1", structure),
+         {}},
+        {"empty Params",
+         "---\nPreset:\n  format: 1\n  name: X\nParams:\n",
+         false,
+         chunkError("42, line 6, col 1", structure),
+         {}},
+        {"key after Params",
+         kHead + "  Volume: 0.5\nExtra: 1\n",
+         false,
+         chunkError("62, line 7, col 7", structure),
+         {}},
+        {"missing name",
+         "---\nPreset:\n  format: 1\nParams:\n  Volume: 1\n",
+         false,
+         chunkError("30, line 4, col 7", "Missing name for Program theme"),
+         {}},
+        {"empty name and format",
+         "---\nPreset:\n  name: ''\nParams:\n  Volume: 1\n",
+         false,
          {"Preset format error in host chunk", "    near file offset 29, line 4, col 7",
           "    Missing name for Program theme", "Preset format error in host chunk",
-          "    near file offset 29, line 4, col 7", "    Missing format for Program theme"}, {}},
-        {"unknown Preset key", "---\nPreset:\n  colour: red\n  format: 1\n  name: X\nParams:\n  Volume: 0.5\n", true,
-         chunkError("21, line 3, col 10", "Warning: unrecognised key"), {0.5f, 0.5f, 0.0f, 0.25f}},
-        {"unknown parameter", kHead + "  Nothing: 0.3\n  Tremolo: 0.3\n", true, {}, {0.75f, 0.5f, 0.3f, 0.25f}},
-        {"list as a name", "---\nPreset:\n  name: [a]\n  format: 1\nParams:\n  Volume: 1\n", false,
-         chunkError("21, line 3, col 10", "Expected a value for a key / value pair"), {}},
-        {"list as a value", kHead + "  Volume: [1]\n", false, chunkError("53, line 6, col 12", "Expected a scalar value"),
+          "    near file offset 29, line 4, col 7", "    Missing format for Program theme"},
          {}},
-        {"mapping as a key", kHead + "  {a: b}: 1\n", false, chunkError("51, line 6, col 10", "Expected a scalar key"), {}},
-        {"bad UTF-8", "---\nPreset:\n  format: 1\n  name: \xFF\xFE\nParams:\n", false,
-         {"Parser error #2 in host chunk", "    near file offset 0, line 1, col 1", "    invalid leading UTF-8 octet"},
+        {"unknown Preset key",
+         "---\nPreset:\n  colour: red\n  format: 1\n  name: X\nParams:\n  Volume: 0.5\n",
+         true,
+         chunkError("21, line 3, col 10", "Warning: unrecognised key"),
+         {0.5f, 0.5f, 0.0f, 0.25f}},
+        {"unknown parameter",
+         kHead + "  Nothing: 0.3\n  Tremolo: 0.3\n",
+         true,
+         {},
+         {0.75f, 0.5f, 0.3f, 0.25f}},
+        {"list as a name",
+         "---\nPreset:\n  name: [a]\n  format: 1\nParams:\n  Volume: 1\n",
+         false,
+         chunkError("21, line 3, col 10", "Expected a value for a key / value pair"),
          {}},
-        {"letters, huge and tiny values", kHead + "  Volume: loud\n  Tone Colour: 1e300\n  Tremolo: -7\n  Attack Time: 1e-999\n",
-         true, {}, {0.0f, 1.0f, 0.0f, 0.0f}},
-        {"locale comma is not a decimal point", kHead + "  Volume: 0,5\n", true, {}, {0.0f, 0.5f, 0.0f, 0.25f}},
-        {"NaN and infinities are refused", kHead + "  Volume: nan\n  Tone Colour: inf\n  Tremolo: -1e999\n", true,
+        {"list as a value",
+         kHead + "  Volume: [1]\n",
+         false,
+         chunkError("53, line 6, col 12", "Expected a scalar value"),
+         {}},
+        {"mapping as a key",
+         kHead + "  {a: b}: 1\n",
+         false,
+         chunkError("51, line 6, col 10", "Expected a scalar key"),
+         {}},
+        {"bad UTF-8",
+         "---\nPreset:\n  format: 1\n  name: \xFF\xFE\nParams:\n",
+         false,
+         {"Parser error #2 in host chunk", "    near file offset 0, line 1, col 1",
+          "    invalid leading UTF-8 octet"},
+         {}},
+        {"letters, huge and tiny values",
+         kHead + "  Volume: loud\n  Tone Colour: 1e300\n  Tremolo: -7\n  Attack Time: 1e-999\n",
+         true,
+         {},
+         {0.0f, 1.0f, 0.0f, 0.0f}},
+        {"locale comma is not a decimal point",
+         kHead + "  Volume: 0,5\n",
+         true,
+         {},
+         {0.0f, 0.5f, 0.0f, 0.25f}},
+        {"NaN and infinities are refused",
+         kHead + "  Volume: nan\n  Tone Colour: inf\n  Tremolo: -1e999\n",
+         true,
          {"Preset format error in host chunk", "    near file offset 58, line 7, col 3",
           "    Warning: value of Volume is not a finite number; the parameter keeps its default",
           "Preset format error in host chunk", "    near file offset 77, line 8, col 3",
@@ -215,8 +269,11 @@ TEST_F(PresetFormat, BadInputTable)
           "Preset format error in host chunk", "    near file offset 93, line 9, col 1",
           "    Warning: value of Tremolo is not a finite number; the parameter keeps its default"},
          {0.75f, 0.5f, 0.0f, 0.25f}},
-        {"flow style and a second document", "--- {Preset: {name: F, format: 2}, Params: {Tremolo: 1}}\n--- [\n", true,
-         {}, {0.75f, 0.5f, 1.0f, 0.25f}},
+        {"flow style and a second document",
+         "--- {Preset: {name: F, format: 2}, Params: {Tremolo: 1}}\n--- [\n",
+         true,
+         {},
+         {0.75f, 0.5f, 1.0f, 0.25f}},
     };
     for (const ReadCase& c : cases)
     {

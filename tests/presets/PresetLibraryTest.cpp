@@ -11,9 +11,9 @@
 namespace
 {
 
-using PresetTest::presetFile;
 using PlatformTest::readFile;
 using PlatformTest::writeFile;
+using PresetTest::presetFile;
 
 class PresetLibrary : public PlatformTest::IsolatedUser
 {

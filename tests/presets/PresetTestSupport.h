@@ -51,8 +51,8 @@ struct FactoryFixture
 inline std::string presetText(const std::string& nameLine, const std::vector<std::string>& values)
 {
     return "---\nPreset:\n  product: TavoLX\n  version: 1.0.0\n  format: 1\n  name: " + nameLine +
-           "\nParams:\n  Volume: " + values[0] + "\n  Tone Colour: " + values[1] + "\n  Tremolo: " + values[2] +
-           "\n  Attack Time: " + values[3] + "\n";
+           "\nParams:\n  Volume: " + values[0] + "\n  Tone Colour: " + values[1] +
+           "\n  Tremolo: " + values[2] + "\n  Attack Time: " + values[3] + "\n";
 }
 
 inline std::string presetFile(const std::string& name, float volume)

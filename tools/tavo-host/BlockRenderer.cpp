@@ -20,7 +20,8 @@ void BlockRenderer::prepareEvents(size_t capacity)
     m_events = reinterpret_cast<VstEvents*>(m_eventsStorage.data());
     // The pointer array runs past the two entries the struct declares; it is reached through
     // its own pointer rather than by indexing the declared array out of its bounds.
-    m_eventSlots = reinterpret_cast<VstEvent**>(reinterpret_cast<char*>(m_events) + offsetof(VstEvents, events));
+    m_eventSlots =
+        reinterpret_cast<VstEvent**>(reinterpret_cast<char*>(m_events) + offsetof(VstEvents, events));
 }
 
 bool BlockRenderer::render(const MidiSequence& sequence, int64_t totalFrames, const BlockSink& sink,

@@ -191,7 +191,8 @@ bool WavWriter::write(const float* const* channels, int32_t frames, std::string&
         {
             float v = channels[c][i];
             m_peak = std::max(m_peak, std::fabs(v));
-            m_interleaved[static_cast<size_t>(i) * static_cast<size_t>(m_channels) + static_cast<size_t>(c)] = v;
+            m_interleaved[static_cast<size_t>(i) * static_cast<size_t>(m_channels) + static_cast<size_t>(c)] =
+                v;
         }
     if (sf_writef_float(m_file, m_interleaved.data(), frames) != frames)
     {

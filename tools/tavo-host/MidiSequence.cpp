@@ -145,7 +145,8 @@ void MidiSequence::add(double seconds, uint8_t status, uint8_t channel, uint8_t 
 bool MidiSequence::addNotes(const std::string& list, uint8_t channel, std::string& error)
 {
     return parseList(list, 3, 4, "KEY:START:END[:VELOCITY]", m_messages, error,
-                     [channel](const std::vector<std::string>& f, MidiSequence& out) {
+                     [channel](const std::vector<std::string>& f, MidiSequence& out)
+                     {
                          uint8_t key, velocity = 100;
                          double start, end;
                          if (!parseKey(f[0], key) || !parseTime(f[1], start) || !parseTime(f[2], end) ||
@@ -160,7 +161,8 @@ bool MidiSequence::addNotes(const std::string& list, uint8_t channel, std::strin
 bool MidiSequence::addControllers(const std::string& list, uint8_t channel, std::string& error)
 {
     return parseList(list, 3, 3, "CONTROLLER:TIME:VALUE", m_messages, error,
-                     [channel](const std::vector<std::string>& f, MidiSequence& out) {
+                     [channel](const std::vector<std::string>& f, MidiSequence& out)
+                     {
                          uint8_t number, value;
                          double time;
                          if (!parseByte(f[0], number) || !parseTime(f[1], time) || !parseByte(f[2], value))
@@ -173,7 +175,8 @@ bool MidiSequence::addControllers(const std::string& list, uint8_t channel, std:
 bool MidiSequence::addPitchBends(const std::string& list, uint8_t channel, std::string& error)
 {
     return parseList(list, 2, 2, "TIME:AMOUNT with AMOUNT -1..1", m_messages, error,
-                     [channel](const std::vector<std::string>& f, MidiSequence& out) {
+                     [channel](const std::vector<std::string>& f, MidiSequence& out)
+                     {
                          double time, amount;
                          if (!parseTime(f[0], time) || !parseRange(f[1], -1.0, 1.0, amount))
                              return false;
@@ -192,7 +195,8 @@ bool addOneByteList(const std::string& list, uint8_t status, uint8_t channel, co
                     std::vector<MidiMessage>& target, std::string& error)
 {
     return parseList(list, 2, 2, shape, target, error,
-                     [status, channel](const std::vector<std::string>& f, MidiSequence& out) {
+                     [status, channel](const std::vector<std::string>& f, MidiSequence& out)
+                     {
                          double time;
                          uint8_t value;
                          if (!parseTime(f[0], time) || !parseByte(f[1], value))
@@ -256,11 +260,13 @@ bool MidiSequence::loadMidiFile(const std::string& path, std::string& error)
 
 void MidiSequence::sort()
 {
-    std::stable_sort(m_messages.begin(), m_messages.end(), [](const MidiMessage& a, const MidiMessage& b) {
-        if (a.seconds != b.seconds)
-            return a.seconds < b.seconds;
-        return orderRank(a) < orderRank(b);
-    });
+    std::stable_sort(m_messages.begin(), m_messages.end(),
+                     [](const MidiMessage& a, const MidiMessage& b)
+                     {
+                         if (a.seconds != b.seconds)
+                             return a.seconds < b.seconds;
+                         return orderRank(a) < orderRank(b);
+                     });
 }
 
 double MidiSequence::endSeconds() const

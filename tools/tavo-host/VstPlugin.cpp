@@ -94,8 +94,8 @@ PluginInstance::PluginInstance(std::shared_ptr<PluginLibrary> library, const Hos
     m_timeInfo.tempo = 120.0;
     m_timeInfo.timeSigNumerator = 4;
     m_timeInfo.timeSigDenominator = 4;
-    m_timeInfo.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid |
-                       kVstBarsValid;
+    m_timeInfo.flags =
+        kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid | kVstBarsValid;
 }
 
 std::unique_ptr<PluginInstance> PluginInstance::load(const std::string& path, const HostOptions& options,
@@ -198,15 +198,42 @@ std::string PluginInstance::queryString(int32_t opcode, int32_t index)
     return buffer;
 }
 
-std::string PluginInstance::effectName() { return queryString(effGetEffectName, 0); }
-std::string PluginInstance::vendorString() { return queryString(effGetVendorString, 0); }
-std::string PluginInstance::productString() { return queryString(effGetProductString, 0); }
-int32_t PluginInstance::vendorVersion() { return static_cast<int32_t>(dispatch(effGetVendorVersion)); }
-int32_t PluginInstance::category() { return static_cast<int32_t>(dispatch(effGetPlugCategory)); }
-std::string PluginInstance::parameterName(int32_t index) { return queryString(effGetParamName, index); }
-std::string PluginInstance::parameterLabel(int32_t index) { return queryString(effGetParamLabel, index); }
-std::string PluginInstance::parameterDisplay(int32_t index) { return queryString(effGetParamDisplay, index); }
-std::string PluginInstance::programName() { return queryString(effGetProgramName, 0); }
+std::string PluginInstance::effectName()
+{
+    return queryString(effGetEffectName, 0);
+}
+std::string PluginInstance::vendorString()
+{
+    return queryString(effGetVendorString, 0);
+}
+std::string PluginInstance::productString()
+{
+    return queryString(effGetProductString, 0);
+}
+int32_t PluginInstance::vendorVersion()
+{
+    return static_cast<int32_t>(dispatch(effGetVendorVersion));
+}
+int32_t PluginInstance::category()
+{
+    return static_cast<int32_t>(dispatch(effGetPlugCategory));
+}
+std::string PluginInstance::parameterName(int32_t index)
+{
+    return queryString(effGetParamName, index);
+}
+std::string PluginInstance::parameterLabel(int32_t index)
+{
+    return queryString(effGetParamLabel, index);
+}
+std::string PluginInstance::parameterDisplay(int32_t index)
+{
+    return queryString(effGetParamDisplay, index);
+}
+std::string PluginInstance::programName()
+{
+    return queryString(effGetProgramName, 0);
+}
 
 intptr_t PluginInstance::canDo(const char* what)
 {
@@ -321,11 +348,13 @@ intptr_t PluginInstance::answer(int32_t opcode, int32_t index, intptr_t value, v
         // `value` filters what the plug-in needs; everything we have is always valid.
         return reinterpret_cast<intptr_t>(&m_timeInfo);
     case audioMasterProcessEvents:
-        return recorded([&](HostRecord& r) { r.eventsSent += ptr ? static_cast<VstEvents*>(ptr)->numEvents : 0; });
+        return recorded([&](HostRecord& r)
+                        { r.eventsSent += ptr ? static_cast<VstEvents*>(ptr)->numEvents : 0; });
     case audioMasterIOChanged:
         return recorded([](HostRecord& r) { ++r.ioChanged; });
     case audioMasterSizeWindow:
-        return recorded([&](HostRecord& r) { r.windowSizes.emplace_back(index, static_cast<int32_t>(value)); });
+        return recorded([&](HostRecord& r)
+                        { r.windowSizes.emplace_back(index, static_cast<int32_t>(value)); });
     case audioMasterGetSampleRate:
         return static_cast<intptr_t>(m_options.sampleRate);
     case audioMasterGetBlockSize:
@@ -349,7 +378,7 @@ intptr_t PluginInstance::answer(int32_t opcode, int32_t index, intptr_t value, v
     {
         if (!ptr)
             return 0;
-        static const char* const kYes[] = {"sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo",
+        static const char* const kYes[] = {"sendVstEvents",    "sendVstMidiEvent",    "sendVstTimeInfo",
                                            "receiveVstEvents", "receiveVstMidiEvent", "sizeWindow",
                                            "startStopProcess", "supplyIdle"};
         for (const char* yes : kYes)
@@ -440,9 +469,9 @@ std::string flagNames(int32_t flags)
 
 std::string categoryName(int32_t category)
 {
-    static const char* const kNames[] = {"unknown",    "effect",     "synth",          "analysis",
-                                         "mastering",  "spatialiser", "room effect",   "surround effect",
-                                         "restoration", "offline",    "shell",         "generator"};
+    static const char* const kNames[] = {"unknown",     "effect",      "synth",       "analysis",
+                                         "mastering",   "spatialiser", "room effect", "surround effect",
+                                         "restoration", "offline",     "shell",       "generator"};
     if (category >= 0 && category < kPlugCategMaxCount)
         return kNames[category];
     return "invalid (" + std::to_string(category) + ")";

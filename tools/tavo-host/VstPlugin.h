@@ -30,11 +30,11 @@ struct HostOptions
 enum class LoadError
 {
     None,
-    FileMissing,     // no readable file at the path
+    FileMissing,      // no readable file at the path
     NotSharedLibrary, // dlopen refused the file
-    NoEntryPoint,    // neither VSTPluginMain nor main is exported
-    NoInstance,      // the entry point returned null
-    BadMagic,        // the returned record is not an AEffect
+    NoEntryPoint,     // neither VSTPluginMain nor main is exported
+    NoInstance,       // the entry point returned null
+    BadMagic,         // the returned record is not an AEffect
 };
 
 /** What the plug-in told the host through the callback, in call order. Any thread. */
@@ -63,7 +63,8 @@ class PluginLibrary
     typedef AEffect* (*EntryProc)(audioMasterCallback);
 
     /** Opens the library at `path` and finds its entry point; null with `error`/`message` set. */
-    static std::shared_ptr<PluginLibrary> open(const std::string& path, LoadError& error, std::string& message);
+    static std::shared_ptr<PluginLibrary> open(const std::string& path, LoadError& error,
+                                               std::string& message);
     ~PluginLibrary();
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;

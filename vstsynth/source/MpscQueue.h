@@ -13,12 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 
-template <typename T, size_t Capacity>
-class MpscQueue
+template <typename T, size_t Capacity> class MpscQueue
 {
     static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity must be a power of two");
 
-public:
+  public:
     MpscQueue()
     {
         for (size_t i = 0; i < Capacity; ++i)
@@ -65,7 +64,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Cell
     {
         std::atomic<size_t> sequence{0};

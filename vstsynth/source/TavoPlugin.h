@@ -10,7 +10,7 @@ class myEditor;
 
 class TavoPlugin : public PluginCore
 {
-public:
+  public:
     static constexpr int kKeyDownId = 63;
     static constexpr int kKeyUpId = 64;
 
@@ -34,7 +34,7 @@ public:
     /** Current ids of the four harmonic numbers. */
     static const unsigned long kHarmonicsIndexes[4];
 
-private:
+  private:
     myEditor* m_editorObject = nullptr;
     VstSynth& m_synth;
 };

@@ -9,7 +9,7 @@ class TavoPlugin;
 
 class TavoPluginFactory : public PluginFactory
 {
-public:
+  public:
     TavoPluginFactory();
     /** Deletes the core (which deletes the editor), then the engine and the table go. */
     ~TavoPluginFactory() override;
@@ -17,7 +17,7 @@ public:
     DspEngine* getDspEngine() override { return &m_synth; }
     PluginCore* getPluginInstance() override;
 
-private:
+  private:
     VstSynth m_synth;
     TavoPlugin* m_plugin = nullptr;
 };

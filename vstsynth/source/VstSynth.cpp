@@ -32,10 +32,10 @@ struct BellowsMode
     bool tone;
     bool pan;
 };
-constexpr BellowsMode kBellowsModes[11] = {
-    {0.0f, false, false}, {0.11f, true, false}, {0.19f, true, false}, {0.26f, true, false},
-    {0.11f, true, true},  {0.19f, true, true},  {0.26f, true, true},  {0.29f, false, true},
-    {0.32f, false, true}, {0.35f, false, true}, {0.38f, false, true}};
+constexpr BellowsMode kBellowsModes[11] = {{0.0f, false, false}, {0.11f, true, false}, {0.19f, true, false},
+                                           {0.26f, true, false}, {0.11f, true, true},  {0.19f, true, true},
+                                           {0.26f, true, true},  {0.29f, false, true}, {0.32f, false, true},
+                                           {0.35f, false, true}, {0.38f, false, true}};
 } // namespace
 
 // --- slow sines ---
@@ -92,7 +92,7 @@ void VstSynth::SlowSine::advanceMany(SlowSine* const* sines, int count, int fram
 void VstSynth::retuneSlowSines(int slot)
 {
     slowSine045[static_cast<size_t>(slot)].retune(0.45, 2.8274333133294083); // 2 pi x 0.45 Hz
-    slowSine12[static_cast<size_t>(slot)].retune(1.2, 7.5398226682211265);    // 2 pi x 1.2 Hz
+    slowSine12[static_cast<size_t>(slot)].retune(1.2, 7.5398226682211265);   // 2 pi x 1.2 Hz
 }
 
 // --- construction ---
@@ -362,7 +362,8 @@ void VstSynth::DoProcess(float**, float** outputs, int frames)
             }
             // A run ends at the latest with the sample at which the engine may fall asleep.
             const int64_t untilSleep = block.silenceLimit - silentSamples + 1;
-            const int n = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>({end - j, kRunFrames, untilSleep})));
+            const int n =
+                static_cast<int>(std::max<int64_t>(1, std::min<int64_t>({end - j, kRunFrames, untilSleep})));
             renderRun(block, left, right, j, n);
             j += n;
         }
@@ -447,10 +448,12 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     {
         const auto slot = static_cast<size_t>(m_runSlots[static_cast<size_t>(s)]);
         const int n = m_runFrames[slot];
-        const auto next = s + 1 < sounding ? static_cast<size_t>(m_runSlots[static_cast<size_t>(s) + 1]) : slot;
+        const auto next =
+            s + 1 < sounding ? static_cast<size_t>(m_runSlots[static_cast<size_t>(s) + 1]) : slot;
         if (next != slot && m_runFrames[next] == n)
         {
-            SlowSine* sines[4] = {&slowSine12[slot], &slowSine045[slot], &slowSine12[next], &slowSine045[next]};
+            SlowSine* sines[4] = {&slowSine12[slot], &slowSine045[slot], &slowSine12[next],
+                                  &slowSine045[next]};
             float* values[4] = {m_runSine12[slot].data(), m_runSine045[slot].data(), m_runSine12[next].data(),
                                 m_runSine045[next].data()};
             SlowSine::advanceAndValues<4>(sines, values, n);
@@ -502,7 +505,8 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
                 b = brighter2 * p;
             }
             level[i] = p;
-            m_quad.setDepths(lane, i, a, b, (modulation1 - modulation1 * (0.5f * sines045[i] + 0.5f) * 0.5f) * p,
+            m_quad.setDepths(lane, i, a, b,
+                             (modulation1 - modulation1 * (0.5f * sines045[i] + 0.5f) * 0.5f) * p,
                              (modulation2 - modulation2 * (0.5f * sines12[i] + 0.5f) * 0.25f) * p);
         }
         if (++lane == TavoQuad::kLanes)
@@ -524,10 +528,12 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     // samples with a sounding voice are the first soundingFrames.
     int soundingFrames = 0;
     for (int s = 0; s < sounding; ++s)
-        soundingFrames = std::max(soundingFrames, m_runFrames[static_cast<size_t>(m_runSlots[static_cast<size_t>(s)])]);
+        soundingFrames =
+            std::max(soundingFrames, m_runFrames[static_cast<size_t>(m_runSlots[static_cast<size_t>(s)])]);
     bool clickSilent = block.click == 0;
     if (!clickSilent && m_clickSettled)
-        clickSilent = std::all_of(m_runClick.begin(), m_runClick.begin() + soundingFrames, [](float x) { return x == 0.0f; });
+        clickSilent = std::all_of(m_runClick.begin(), m_runClick.begin() + soundingFrames,
+                                  [](float x) { return x == 0.0f; });
     float* __restrict mix = m_runMix.data();
     std::fill(mix, mix + count, 0.0f);
     if (clickSilent)
@@ -562,7 +568,8 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
                 const float signal = m_runBreath[slot][i] * m_runNoise[i] + m_runVoice[slot][i] * couplerGain;
                 voiceSignal = signal;
                 const float d = clickSample(block, m_runClick[i]);
-                sum += m_runLevel[slot][i] * signal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
+                sum +=
+                    m_runLevel[slot][i] * signal * keyLevel[static_cast<size_t>(voiceNote[slot] & 127)] + d;
             }
             mix[i] = sum;
         }

@@ -39,7 +39,7 @@
 
 class VstSynth : public DspEngine
 {
-public:
+  public:
     static constexpr int kNumParameters = 47;
     static constexpr int kNumVoiceSlots = 17;
     static constexpr int kGuiNoteVelocity = 102;
@@ -47,13 +47,53 @@ public:
     /** Parameter ids. */
     enum ParameterId
     {
-        kVolume = 0, kBrighter1, kBrighter2, kHarmonics11, kHarmonics12, kModulation1, kHarmonics21,
-        kHarmonics22, kModulation2, kResonance, kChorus, kRatio, kKeys, kBellowsRate, kBellowsMode,
-        kBreath, kMasterP, kVoices, kCoupler, kChanger, kCrtlAftertouch, kVelocityAmp, kTuneComb,
-        kHiBoost, kChorusLHMix, kBoxSize, kGainChange, kKTSwitch, kPBRange, kCCSource, kCCValue,
-        kCC2Volume, kAT2Volume, kCC2Brighter1, kAT2Brighter1, kCC2Brighter2, kAT2Brighter2,
-        kCC2Modulation1, kCC2Modulation2, kCC2Chorus, kAT2Chorus, kCC2Ratio, kCC2Breath,
-        kCC2BellowsRate, kBank1Phase, kReverbMix, kHrPlus
+        kVolume = 0,
+        kBrighter1,
+        kBrighter2,
+        kHarmonics11,
+        kHarmonics12,
+        kModulation1,
+        kHarmonics21,
+        kHarmonics22,
+        kModulation2,
+        kResonance,
+        kChorus,
+        kRatio,
+        kKeys,
+        kBellowsRate,
+        kBellowsMode,
+        kBreath,
+        kMasterP,
+        kVoices,
+        kCoupler,
+        kChanger,
+        kCrtlAftertouch,
+        kVelocityAmp,
+        kTuneComb,
+        kHiBoost,
+        kChorusLHMix,
+        kBoxSize,
+        kGainChange,
+        kKTSwitch,
+        kPBRange,
+        kCCSource,
+        kCCValue,
+        kCC2Volume,
+        kAT2Volume,
+        kCC2Brighter1,
+        kAT2Brighter1,
+        kCC2Brighter2,
+        kAT2Brighter2,
+        kCC2Modulation1,
+        kCC2Modulation2,
+        kCC2Chorus,
+        kAT2Chorus,
+        kCC2Ratio,
+        kCC2Breath,
+        kCC2BellowsRate,
+        kBank1Phase,
+        kReverbMix,
+        kHrPlus
     };
     static_assert(kHrPlus == kNumParameters - 1, "one id per parameter");
 
@@ -157,8 +197,7 @@ public:
 
         /** `frames` times advance, then value, for N sines side by side (values into outs[k][i]);
          *  the rotations run with the phasors in registers until a counter wraps. */
-        template <int N>
-        static void advanceAndValues(SlowSine* const* sines, float* const* outs, int frames)
+        template <int N> static void advanceAndValues(SlowSine* const* sines, float* const* outs, int frames)
         {
             int i = 0;
             while (i < frames)
@@ -211,7 +250,7 @@ public:
         /** `frames` advances of each of `count` sines (up to 2 x kNumVoiceSlots), side by side. */
         static void advanceMany(SlowSine* const* sines, int count, int frames);
 
-    private:
+      private:
         /** The phasor (s, c) one increment on. */
         void rotate(double& s, double& c) const
         {
@@ -234,7 +273,8 @@ public:
         int m_steps = 2;                         // advances since the last value
         bool m_tracking = false;                 // the phasor follows the counter
     };
-private:
+
+  private:
     struct GuiNote
     {
         int8_t key = 0;
@@ -255,8 +295,8 @@ private:
         float panBase;
         float fadeStep;
         float gainCoefficient;
-        int click;          // 1: synthesized click, -1: recorded click, 0: none (Keys at its middle)
-        double clickGain;   // (Keys - 0.5) x 2 for the synthesized click, (0.5 - Keys) x 2 for the recorded
+        int click;        // 1: synthesized click, -1: recorded click, 0: none (Keys at its middle)
+        double clickGain; // (Keys - 0.5) x 2 for the synthesized click, (0.5 - Keys) x 2 for the recorded
         int64_t silenceLimit;
         int polyphony;
     };
@@ -342,16 +382,16 @@ private:
     std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runVoice{};  // voice outputs
     std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runLevel{};  // amplitude P
     std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runBreath{}; // breath envelope
-    std::array<int, kNumVoiceSlots> m_runFrames{};   // samples each slot sounds in the run
-    std::array<int, kNumVoiceSlots> m_runSlots{};    // the slots sounding in the run, in order
-    std::array<float, kRunFrames> m_runBellows{};    // bellows factor r
-    std::array<float, kRunFrames> m_runNoise{};      // Breath x breath noise
-    std::array<float, kRunFrames> m_runClick{};      // click table entry
-    std::array<float, kRunFrames> m_runMix{};        // sum of the voices
-    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runSine12{};  // slow sine values
+    std::array<int, kNumVoiceSlots> m_runFrames{}; // samples each slot sounds in the run
+    std::array<int, kNumVoiceSlots> m_runSlots{};  // the slots sounding in the run, in order
+    std::array<float, kRunFrames> m_runBellows{};  // bellows factor r
+    std::array<float, kRunFrames> m_runNoise{};    // Breath x breath noise
+    std::array<float, kRunFrames> m_runClick{};    // click table entry
+    std::array<float, kRunFrames> m_runMix{};      // sum of the voices
+    std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runSine12{}; // slow sine values
     std::array<std::array<float, kRunFrames>, kNumVoiceSlots> m_runSine045{};
     float m_attackSetting = 0.0f; // the attack setting the amplitude envelopes hold
-    bool m_clickSettled = false; // the click filter holds exactly 0 (its output for an input of 0 is 0)
+    bool m_clickSettled = false;  // the click filter holds exactly 0 (its output for an input of 0 is 0)
 
     FilterOneP& clickFilter() { return onePoleFilters[2]; }
     FilterOneP& pressureSmoother() { return onePoleFilters[3]; }

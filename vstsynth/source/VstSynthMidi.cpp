@@ -20,12 +20,15 @@ struct Route
     int switchId;
     int targetId;
 };
-constexpr Route kControllerRoutes[] = {
-    {VstSynth::kCC2Volume, VstSynth::kVolume},           {VstSynth::kCC2Brighter1, VstSynth::kBrighter1},
-    {VstSynth::kCC2Brighter2, VstSynth::kBrighter2},     {VstSynth::kCC2Chorus, VstSynth::kChorus},
-    {VstSynth::kCC2Ratio, VstSynth::kRatio},             {VstSynth::kCC2Breath, VstSynth::kBreath},
-    {VstSynth::kCC2BellowsRate, VstSynth::kBellowsRate}, {VstSynth::kCC2Modulation1, VstSynth::kModulation1},
-    {VstSynth::kCC2Modulation2, VstSynth::kModulation2}};
+constexpr Route kControllerRoutes[] = {{VstSynth::kCC2Volume, VstSynth::kVolume},
+                                       {VstSynth::kCC2Brighter1, VstSynth::kBrighter1},
+                                       {VstSynth::kCC2Brighter2, VstSynth::kBrighter2},
+                                       {VstSynth::kCC2Chorus, VstSynth::kChorus},
+                                       {VstSynth::kCC2Ratio, VstSynth::kRatio},
+                                       {VstSynth::kCC2Breath, VstSynth::kBreath},
+                                       {VstSynth::kCC2BellowsRate, VstSynth::kBellowsRate},
+                                       {VstSynth::kCC2Modulation1, VstSynth::kModulation1},
+                                       {VstSynth::kCC2Modulation2, VstSynth::kModulation2}};
 /** Aftertouch targets in order of precedence: only the first enabled one is set. */
 constexpr Route kAftertouchRoutes[] = {{VstSynth::kAT2Volume, VstSynth::kVolume},
                                        {VstSynth::kAT2Brighter1, VstSynth::kBrighter1},
@@ -55,9 +58,10 @@ void VstSynth::EventsTickSynth()
         else
         {
             if (polyPressure[static_cast<size_t>(data1)] != -1 && polyPressurePreset)
-                pressureAmount = pressureDepth != 0.0f && pressureAmount < 1.5f
-                                     ? polyPressure[static_cast<size_t>(data1)] / 127.0f * 1.4f * pressureDepth
-                                     : 0.0f;
+                pressureAmount =
+                    pressureDepth != 0.0f && pressureAmount < 1.5f
+                        ? polyPressure[static_cast<size_t>(data1)] / 127.0f * 1.4f * pressureDepth
+                        : 0.0f;
             setNote(data1, data2, true);
             if (m_editorLink)
                 m_editorLink->postDisplayParameterInt(kKeyPressedId, data1);
@@ -152,8 +156,8 @@ void VstSynth::setNote(int key, int velocity, bool on)
         Tavo& voice = voices[static_cast<size_t>(v)];
         voice.setHz(freqtab[static_cast<size_t>(foldKey(key + transposition))]);
         if (interval != 0 && v + 1 < kNumVoiceSlots)
-            voices[static_cast<size_t>(v) + 1].setHz(freqtab[static_cast<size_t>(foldKey(key + interval + transposition))] *
-                                                    1.001f);
+            voices[static_cast<size_t>(v) + 1].setHz(
+                freqtab[static_cast<size_t>(foldKey(key + interval + transposition))] * 1.001f);
         if (value(kKeys) > 0.5f)
             startClick();
         voiceNote[static_cast<size_t>(v)] = key;
@@ -176,7 +180,8 @@ void VstSynth::setNote(int key, int velocity, bool on)
             breathEnvelope[static_cast<size_t>(s)].keyOff();
         }
         if (m_polyphony == 1)
-            voices[0].setHz(freqtab[static_cast<size_t>(foldKey((noteList.LastNote() & 127) + transposition))]);
+            voices[0].setHz(
+                freqtab[static_cast<size_t>(foldKey((noteList.LastNote() & 127) + transposition))]);
         activeNotes = std::max(activeNotes - 1.0f, 1.0f);
         if (value(kKeys) < 0.5f)
             startClick();

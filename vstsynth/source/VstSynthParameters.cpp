@@ -230,7 +230,8 @@ void VstSynth::setBoxSize(float v)
 {
     bodyLowPass.lowpassSetCoef(static_cast<float>(14000.0 * std::pow(static_cast<double>(0.6642857f), v)));
     bodyHighPass.highpassSetCoef(static_cast<float>(1100.0 * std::pow(static_cast<double>(0.035454545f), v)));
-    bodyBandPass.bandpassSetCoef(static_cast<float>(720.0 * std::pow(static_cast<double>(2.0833335f), v)), 400.0f);
+    bodyBandPass.bandpassSetCoef(static_cast<float>(720.0 * std::pow(static_cast<double>(2.0833335f), v)),
+                                 400.0f);
 }
 
 void VstSynth::setReverbSpace(float v)
@@ -239,8 +240,8 @@ void VstSynth::setReverbSpace(float v)
     {
         float room, wet, damping;
     };
-    static constexpr Space kSpaces[4] = {{0.16f, 0.12f, 0.5f}, {0.23f, 0.16f, 0.88f}, {0.45f, 0.36f, 0.88f},
-                                         {0.89f, 0.52f, 0.46f}};
+    static constexpr Space kSpaces[4] = {
+        {0.16f, 0.12f, 0.5f}, {0.23f, 0.16f, 0.88f}, {0.45f, 0.36f, 0.88f}, {0.89f, 0.52f, 0.46f}};
     static constexpr Space kOff = {0.52f, 0.52f, 0.4f};
     const int k = static_cast<int>(4 * v + 0.5) - 1;
     const Space& space = k >= 0 && k <= 3 ? kSpaces[k] : kOff;
@@ -304,11 +305,12 @@ void VstSynth::getParameterDisplay(int id, char* text, unsigned long size)
     case kBellowsMode:
     {
         // The host's field holds 7 characters: it gets short forms of the same names.
-        static const char* const kNames[11] = {"attack",    "lfo mono 1", "lfo mono 2", "lfo mono 3",
-                                               "mod pan 1", "mod pan 2",  "mod pan 3",  "only pan 1",
+        static const char* const kNames[11] = {"attack",     "lfo mono 1", "lfo mono 2", "lfo mono 3",
+                                               "mod pan 1",  "mod pan 2",  "mod pan 3",  "only pan 1",
                                                "only pan 2", "only pan 3", "only pan 4"};
-        static const char* const kShortNames[11] = {"attack", "mono 1", "mono 2", "mono 3", "m.pan 1", "m.pan 2",
-                                                    "m.pan 3", "pan 1",  "pan 2",  "pan 3",  "pan 4"};
+        static const char* const kShortNames[11] = {"attack",  "mono 1",  "mono 2",  "mono 3",
+                                                    "m.pan 1", "m.pan 2", "m.pan 3", "pan 1",
+                                                    "pan 2",   "pan 3",   "pan 4"};
         const int index = static_cast<int>(10 * v);
         if (index >= 0 && index <= 10)
             printText(size > std::strlen(kNames[index]) ? kNames[index] : kShortNames[index]);

@@ -35,7 +35,8 @@ bool Logger::saveFile(const std::string& path) const
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const std::string& line : m_lines)
         {
-            if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF)
+            if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+                std::fputc('\n', file) == EOF)
             {
                 ok = false;
                 break;

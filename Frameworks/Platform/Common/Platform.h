@@ -188,7 +188,8 @@ template <> void PreferencesRegistryStore::saveValue<std::string>(const char* ke
 template <> int PreferencesRegistryStore::loadValue<int>(const char* key, const int& defaultValue);
 template <> float PreferencesRegistryStore::loadValue<float>(const char* key, const float& defaultValue);
 template <>
-std::string PreferencesRegistryStore::loadValue<std::string>(const char* key, const std::string& defaultValue);
+std::string PreferencesRegistryStore::loadValue<std::string>(const char* key,
+                                                             const std::string& defaultValue);
 
 } // namespace Platform
 

@@ -53,7 +53,8 @@ bool getProductDir(const char* /*unused*/, char* out, std::size_t outSize)
     return true;
 }
 
-ScopedLogger::ScopedLogger(void* object, const char* name) : m_object(object), m_name(name != nullptr ? name : "")
+ScopedLogger::ScopedLogger(void* object, const char* name)
+    : m_object(object), m_name(name != nullptr ? name : "")
 {
     std::fprintf(stderr, ">>> <%p:%llx%s> %s\n", m_object, currentThreadId(), threadMark(), m_name);
 }
@@ -61,14 +62,15 @@ ScopedLogger::ScopedLogger(void* object, const char* name) : m_object(object), m
 ScopedLogger::ScopedLogger(void* object, const char* name, int value)
     : m_object(object), m_name(name != nullptr ? name : "")
 {
-    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d)\n", m_object, currentThreadId(), threadMark(), m_name, value);
+    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d)\n", m_object, currentThreadId(), threadMark(), m_name,
+                 value);
 }
 
 ScopedLogger::ScopedLogger(void* object, const char* name, int value1, int value2)
     : m_object(object), m_name(name != nullptr ? name : "")
 {
-    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d, %d)\n", m_object, currentThreadId(), threadMark(), m_name, value1,
-                 value2);
+    std::fprintf(stderr, ">>> <%p:%llx%s> %s(%d, %d)\n", m_object, currentThreadId(), threadMark(), m_name,
+                 value1, value2);
 }
 
 ScopedLogger::~ScopedLogger()
@@ -84,5 +86,6 @@ void saveFloatPreference(const char* key, float value)
 float loadFloatPreference(const char* key, float defaultValue)
 {
     return static_cast<float>(
-        Platform::loadDomainValue(kBundleIdentifier, key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
+        Platform::loadDomainValue(kBundleIdentifier, key, MacKit::DefaultsValue::fromFloat(defaultValue))
+            .asFloat());
 }

@@ -49,7 +49,10 @@ struct PreferencesRegistryStoreData
 {
     std::string domainName;
 
-    void save(const char* key, MacKit::DefaultsValue value) const { saveDomainValue(domainName, key, std::move(value)); }
+    void save(const char* key, MacKit::DefaultsValue value) const
+    {
+        saveDomainValue(domainName, key, std::move(value));
+    }
     /** The object stored under key, or the default object. */
     MacKit::DefaultsValue loadValue(const char* key, MacKit::DefaultsValue defaultObject) const
     {
@@ -58,7 +61,8 @@ struct PreferencesRegistryStoreData
 };
 
 PreferencesRegistryStore::PreferencesRegistryStore(const char* storeName)
-    : m_data(new PreferencesRegistryStoreData{std::string(kDomainPrefix) + (storeName != nullptr ? storeName : "")})
+    : m_data(new PreferencesRegistryStoreData{std::string(kDomainPrefix) +
+                                              (storeName != nullptr ? storeName : "")})
 {
 }
 
@@ -88,7 +92,8 @@ template <> int PreferencesRegistryStore::loadValue<int>(const char* key, const 
 template <> float PreferencesRegistryStore::loadValue<float>(const char* key, const float& defaultValue)
 {
     // Non-finite values come back as stored; the preferences layer decides what to do with them.
-    return static_cast<float>(m_data->loadValue(key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
+    return static_cast<float>(
+        m_data->loadValue(key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
 }
 
 template <>

@@ -9,10 +9,10 @@
 
 struct TavoDirectoryListing
 {
-    dirent entry;             // first: what readdir gives back
-    WIN32_FIND_DATAA found;   // the entry most recently found
-    int firstPending;         // 1 while the entry found by opendir has not been given out
-    HANDLE search;            // INVALID_HANDLE_VALUE once the search has ended
+    dirent entry;               // first: what readdir gives back
+    WIN32_FIND_DATAA found;     // the entry most recently found
+    int firstPending;           // 1 while the entry found by opendir has not been given out
+    HANDLE search;              // INVALID_HANDLE_VALUE once the search has ended
     char pattern[MAX_PATH + 4]; // full path of the folder, a backslash, "*"
 };
 

@@ -49,7 +49,8 @@ bool shellExecute(const char* verb, const char* file)
     if (sShellExecutor)
         result = sShellExecutor(verb, file);
     else
-        result = reinterpret_cast<std::intptr_t>(::ShellExecuteA(nullptr, verb, file, nullptr, nullptr, SW_SHOWNORMAL));
+        result = reinterpret_cast<std::intptr_t>(
+            ::ShellExecuteA(nullptr, verb, file, nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32; // 32 and below are the shell's error codes
 }
 
@@ -196,9 +197,11 @@ std::string getAppearanceDirectory(bool user)
 
 int utf8CaseInsensitiveCompare(const std::string& a, const std::string& b)
 {
-    auto toUtf16 = [](const std::string& text) {
+    auto toUtf16 = [](const std::string& text)
+    {
         std::vector<wchar_t> wide;
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0); // terminator included
+        const int length =
+            ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0); // terminator included
         if (length <= 0)
             return wide;
         wide.resize(static_cast<std::size_t>(length));
@@ -290,8 +293,8 @@ void resetFolders()
     Folders& f = folders();
     std::lock_guard<std::mutex> lock(f.mutex);
     f.moduleLookedUp = false;
-    for (std::string* folder : {&f.module, &f.appResDir, &f.appDataDir, &f.factoryPresetsDir, &f.userPresetsDir,
-                                &f.factoryAppearanceDir, &f.userAppearanceDir})
+    for (std::string* folder : {&f.module, &f.appResDir, &f.appDataDir, &f.factoryPresetsDir,
+                                &f.userPresetsDir, &f.factoryAppearanceDir, &f.userAppearanceDir})
         folder->clear();
 }
 

@@ -18,8 +18,9 @@ struct PreferencesRegistryStoreData
     LONG write(const char* name, const void* data, DWORD size, DWORD type) const
     {
         HKEY key = nullptr;
-        LONG result = ::RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+        LONG result =
+            ::RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
         if (result != ERROR_SUCCESS)
             return result;
         result = ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
@@ -37,7 +38,8 @@ struct PreferencesRegistryStoreData
         if (::RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return -1;
         DWORD read = size;
-        const LONG result = ::RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &read);
+        const LONG result =
+            ::RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &read);
         ::RegCloseKey(key);
         return result == ERROR_SUCCESS && read <= size ? static_cast<long>(read) : -1;
     }
@@ -69,7 +71,8 @@ struct PreferencesRegistryStoreData
 };
 
 PreferencesRegistryStore::PreferencesRegistryStore(const char* storeName)
-    : m_data(new PreferencesRegistryStoreData{std::string("Software\\Ombrelune\\") + (storeName != nullptr ? storeName : "")})
+    : m_data(new PreferencesRegistryStoreData{std::string("Software\\Ombrelune\\") +
+                                              (storeName != nullptr ? storeName : "")})
 {
 }
 

@@ -128,7 +128,10 @@ class HeadlessFrameTest : public ::testing::Test
         down(x, y, buttons);
         up(x, y, buttons);
     }
-    void click(const CRect& r, int32_t buttons = kLButton) { click(r.getCenter().x, r.getCenter().y, buttons); }
+    void click(const CRect& r, int32_t buttons = kLButton)
+    {
+        click(r.getCenter().x, r.getCenter().y, buttons);
+    }
     void wheel(CCoord x, CCoord y, float distance, int32_t buttons = 0)
     {
         frame->platformOnMouseWheel(CPoint(x, y), kMouseWheelAxisY, distance, buttons);

@@ -20,7 +20,10 @@ struct Probe
     double lastSamplePos;
 };
 
-Probe* probeOf(AEffect* e) { return static_cast<Probe*>(e->object); }
+Probe* probeOf(AEffect* e)
+{
+    return static_cast<Probe*>(e->object);
+}
 
 void copy(void* ptr, const char* text, size_t field)
 {
@@ -28,7 +31,8 @@ void copy(void* ptr, const char* text, size_t field)
     static_cast<char*>(ptr)[field - 1] = '\0';
 }
 
-[[maybe_unused]] intptr_t dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float)
+[[maybe_unused]] intptr_t dispatcher(AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                     float)
 {
     Probe* p = probeOf(e);
     switch (opcode)
@@ -113,7 +117,8 @@ void copy(void* ptr, const char* text, size_t field)
 } // namespace
 
 #if defined(PROBE_ENTRY_MAIN)
-extern "C" __attribute__((visibility("default"))) AEffect* probeEntry(audioMasterCallback master) __asm__("main");
+extern "C" __attribute__((visibility("default"))) AEffect*
+probeEntry(audioMasterCallback master) __asm__("main");
 extern "C" AEffect* probeEntry(audioMasterCallback master)
 #else
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback master)

@@ -31,8 +31,8 @@ void error(const std::string& message)
 int usageError(const Command& command, const std::string& message)
 {
     error(message);
-    std::fprintf(stderr, "usage: tavo-host %s\n       tavo-host %s --help for the options\n", command.synopsis,
-                 command.name);
+    std::fprintf(stderr, "usage: tavo-host %s\n       tavo-host %s --help for the options\n",
+                 command.synopsis, command.name);
     return kExitUsage;
 }
 
@@ -56,7 +56,8 @@ bool parseArgs(const Command& command, const std::vector<std::string>& args,
         }
         if (arg == "--")
         {
-            parsed.positional.insert(parsed.positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+            parsed.positional.insert(parsed.positional.end(), args.begin() + static_cast<long>(i) + 1,
+                                     args.end());
             break;
         }
         if (arg.size() < 3 || arg.compare(0, 2, "--") != 0)
@@ -74,7 +75,8 @@ bool parseArgs(const Command& command, const std::vector<std::string>& args,
             name = name.substr(0, equals);
             inlineValue = true;
         }
-        auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return name == s.name; });
+        auto spec =
+            std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return name == s.name; });
         if (spec == specs.end())
         {
             usageError(command, "unknown option --" + name + " for " + command.name);
@@ -105,8 +107,8 @@ bool parseArgs(const Command& command, const std::vector<std::string>& args,
 }
 
 bool parseCommand(const Command& command, const std::vector<std::string>& args,
-                  const std::vector<OptionSpec>& specs, size_t minPositional, size_t maxPositional, Args& parsed,
-                  int& exitCode)
+                  const std::vector<OptionSpec>& specs, size_t minPositional, size_t maxPositional,
+                  Args& parsed, int& exitCode)
 {
     exitCode = kExitUsage;
     if (!parseArgs(command, args, specs, parsed))
@@ -155,11 +157,13 @@ bool hostOptionsFrom(const Command& command, const Args& args, vsthost::HostOpti
     return true;
 }
 
-std::unique_ptr<vsthost::PluginInstance> loadPlugin(const std::string& path, const vsthost::HostOptions& options)
+std::unique_ptr<vsthost::PluginInstance> loadPlugin(const std::string& path,
+                                                    const vsthost::HostOptions& options)
 {
     vsthost::LoadError kind;
     std::string message;
-    std::unique_ptr<vsthost::PluginInstance> plugin = vsthost::PluginInstance::load(path, options, kind, message);
+    std::unique_ptr<vsthost::PluginInstance> plugin =
+        vsthost::PluginInstance::load(path, options, kind, message);
     if (!plugin)
     {
         error(message);
@@ -180,7 +184,8 @@ std::unique_ptr<vsthost::PluginInstance> loadPluginFromArgs(const Command& comma
     return loadPlugin(parsed.positional[pluginArg], options);
 }
 
-bool findParameter(vsthost::PluginInstance& plugin, const std::string& text, int32_t& index, std::string& message)
+bool findParameter(vsthost::PluginInstance& plugin, const std::string& text, int32_t& index,
+                   std::string& message)
 {
     double number;
     const int32_t count = plugin.numParameters();

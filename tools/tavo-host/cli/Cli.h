@@ -60,8 +60,8 @@ bool parseArgs(const Command& command, const std::vector<std::string>& args,
  * False when the command must end now with `exitCode`: after --help (0) or an error (2).
  */
 bool parseCommand(const Command& command, const std::vector<std::string>& args,
-                  const std::vector<OptionSpec>& specs, size_t minPositional, size_t maxPositional, Args& parsed,
-                  int& exitCode);
+                  const std::vector<OptionSpec>& specs, size_t minPositional, size_t maxPositional,
+                  Args& parsed, int& exitCode);
 /** Prints `tavo-host SYNOPSIS` and the command's options to `out`. */
 void printCommandHelp(const Command& command, FILE* out);
 /** Prints "tavo-host: " and the message to standard error. */
@@ -80,10 +80,12 @@ bool hostOptionsFrom(const Command& command, const Args& args, vsthost::HostOpti
 std::unique_ptr<vsthost::PluginInstance> loadPluginFromArgs(const Command& command, const Args& parsed,
                                                             size_t pluginArg, int& exitCode);
 /** Loads, creates and opens the plug-in; null after printing the error. */
-std::unique_ptr<vsthost::PluginInstance> loadPlugin(const std::string& path, const vsthost::HostOptions& options);
+std::unique_ptr<vsthost::PluginInstance> loadPlugin(const std::string& path,
+                                                    const vsthost::HostOptions& options);
 
 /** Finds a parameter by index or by name (case-insensitive); false with `message` set. */
-bool findParameter(vsthost::PluginInstance& plugin, const std::string& text, int32_t& index, std::string& message);
+bool findParameter(vsthost::PluginInstance& plugin, const std::string& text, int32_t& index,
+                   std::string& message);
 /** Parses a normalised parameter value 0..1. */
 bool parseParameterValue(const std::string& text, float& value);
 /** Applies every `--set ID=VALUE`; false after printing the error. */

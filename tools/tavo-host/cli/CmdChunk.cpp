@@ -18,7 +18,8 @@ std::vector<OptionSpec> chunkSpecs()
 }
 
 /** Parses a save or load command line and loads a plug-in that keeps chunks; null with `exitCode`. */
-std::unique_ptr<vsthost::PluginInstance> prepare(const std::vector<std::string>& args, Args& parsed, int& exitCode)
+std::unique_ptr<vsthost::PluginInstance> prepare(const std::vector<std::string>& args, Args& parsed,
+                                                 int& exitCode)
 {
     if (!parseCommand(kChunkCommand, args, chunkSpecs(), 3, 3, parsed, exitCode))
         return nullptr;
@@ -54,7 +55,8 @@ int save(const std::vector<std::string>& args)
     const std::string& path = parsed.positional[2];
     if (!vsthost::writeFileAtomically(path, data, message))
         return error(message), kExitFailure;
-    printField("Saved", std::to_string(data.size()) + " bytes (" + (program ? "program" : "bank") + " chunk)", stdout);
+    printField("Saved", std::to_string(data.size()) + " bytes (" + (program ? "program" : "bank") + " chunk)",
+               stdout);
     printField("Program", plugin->programName(), stdout);
     printField("File", path, stdout);
     return kExitOk;
@@ -71,7 +73,8 @@ int load(const std::vector<std::string>& args)
     const bool program = parsed.has("program-chunk");
     if (!applyChunkFile(*plugin, parsed.positional[2], program, size))
         return kExitFailure;
-    printField("Loaded", std::to_string(size) + " bytes (" + (program ? "program" : "bank") + " chunk)", stdout);
+    printField("Loaded", std::to_string(size) + " bytes (" + (program ? "program" : "bank") + " chunk)",
+               stdout);
     printField("Program", plugin->programName(), stdout);
     std::fprintf(stdout, "\n");
     printParameterTable(*plugin, stdout);
@@ -86,7 +89,8 @@ int run(const std::vector<std::string>& args)
         return load(args);
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h"))
         return printCommandHelp(kChunkCommand, stdout), kExitOk;
-    return usageError(kChunkCommand, args.empty() ? "missing save or load" : "unknown action \"" + args[0] + "\"");
+    return usageError(kChunkCommand,
+                      args.empty() ? "missing save or load" : "unknown action \"" + args[0] + "\"");
 }
 } // namespace
 

@@ -10,9 +10,14 @@ namespace
 {
 std::string canDoText(vsthost::PluginInstance& plugin)
 {
-    static const char* const kQuestions[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
-                                             "sendVstEvents", "sendVstMidiEvent", "midiProgramNames",
-                                             "bypass", "offline"};
+    static const char* const kQuestions[] = {"receiveVstEvents",
+                                             "receiveVstMidiEvent",
+                                             "receiveVstTimeInfo",
+                                             "sendVstEvents",
+                                             "sendVstMidiEvent",
+                                             "midiProgramNames",
+                                             "bypass",
+                                             "offline"};
     std::string yes, no;
     for (const char* question : kQuestions)
     {

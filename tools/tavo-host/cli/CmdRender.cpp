@@ -17,8 +17,8 @@ namespace
 std::vector<OptionSpec> renderSpecs()
 {
     std::vector<OptionSpec> specs = pluginOptionSpecs();
-    for (const char* name : {"midi", "notes", "cc", "bend", "program", "pressure", "channel", "tail", "length",
-                             "format", "set", "chunk"})
+    for (const char* name : {"midi", "notes", "cc", "bend", "program", "pressure", "channel", "tail",
+                             "length", "format", "set", "chunk"})
         specs.push_back({name, true});
     specs.push_back({"program-chunk", false});
     specs.push_back({"progress", false});
@@ -126,7 +126,8 @@ int run(const std::vector<std::string>& args)
     if (channels < 1)
         return error("the plug-in has no audio outputs"), kExitFailure;
     size_t chunkSize;
-    if (parsed.has("chunk") && !applyChunkFile(*plugin, parsed.value("chunk"), parsed.has("program-chunk"), chunkSize))
+    if (parsed.has("chunk") &&
+        !applyChunkFile(*plugin, parsed.value("chunk"), parsed.has("program-chunk"), chunkSize))
         return kExitFailure;
     if (!applySetOptions(*plugin, parsed.all("set")))
         return kExitUsage;
@@ -141,7 +142,8 @@ int run(const std::vector<std::string>& args)
     vsthost::BlockRenderer renderer(*plugin);
     bool ok = renderer.render(
         sequence, totalFrames,
-        [&](const float* const* data, int32_t, int32_t frames) { return writer.write(data, frames, message); },
+        [&](const float* const* data, int32_t, int32_t frames)
+        { return writer.write(data, frames, message); },
         [&](int64_t done, int64_t total) { progressLine.update(done, total); });
     plugin->close();
     if (!ok || !writer.commit(message))
@@ -150,14 +152,17 @@ int run(const std::vector<std::string>& args)
     if (!parsed.has("quiet"))
     {
         float peak = writer.peak();
-        printField("Rendered", formatValue(seconds) + " s (" + std::to_string(totalFrames) + " frames) at " +
-                                   formatValue(options.sampleRate, 0) + " Hz in blocks of " +
-                                   std::to_string(options.blockSize),
+        printField("Rendered",
+                   formatValue(seconds) + " s (" + std::to_string(totalFrames) + " frames) at " +
+                       formatValue(options.sampleRate, 0) + " Hz in blocks of " +
+                       std::to_string(options.blockSize),
                    stdout);
         printField("Events", std::to_string(renderer.eventsSent()) + " MIDI events", stdout);
-        printField("Peak", peak > 0.0f ? formatValue(20.0 * std::log10(peak), 1) + " dBFS" : "silence", stdout);
-        printField("Wrote", outPath + " (" + std::to_string(channels) + " channels, " +
-                                vsthost::wavFormatName(format) + ")",
+        printField("Peak", peak > 0.0f ? formatValue(20.0 * std::log10(peak), 1) + " dBFS" : "silence",
+                   stdout);
+        printField("Wrote",
+                   outPath + " (" + std::to_string(channels) + " channels, " +
+                       vsthost::wavFormatName(format) + ")",
                    stdout);
     }
     return kExitOk;

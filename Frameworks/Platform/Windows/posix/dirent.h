@@ -4,7 +4,8 @@
 #pragma once
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
 /** Entry types in d_type: the file-mode bits of a device, a folder and anything else. */
@@ -13,24 +14,24 @@ extern "C" {
 #define DT_DIR 0x4000
 #define DT_REG 0x8000
 
-struct dirent
-{
-    char d_name[261]; /* as the system reports it, always terminated */
-    int d_namlen;     /* length of d_name */
-    int d_type;       /* DT_CHR, DT_DIR or DT_REG */
-};
+    struct dirent
+    {
+        char d_name[261]; /* as the system reports it, always terminated */
+        int d_namlen;     /* length of d_name */
+        int d_type;       /* DT_CHR, DT_DIR or DT_REG */
+    };
 
-/** An open listing; it holds the entry that readdir gives back. */
-typedef struct TavoDirectoryListing DIR;
+    /** An open listing; it holds the entry that readdir gives back. */
+    typedef struct TavoDirectoryListing DIR;
 
-/** Opens the folder for listing; null with errno set: ENOENT (null name, folder that cannot be
-    searched), ENAMETOOLONG (name of 257 characters or more, or a full path over 259), ENOMEM. */
-DIR* opendir(const char* name);
-/** The next entry ("." and ".." included where the system lists them), or null at the end or on
-    an error. The entry is overwritten by the next call. Thread of the listing. */
-struct dirent* readdir(DIR* dir);
-/** Ends the listing and frees it: 0, or -1 with errno EBADF for a null listing. */
-int closedir(DIR* dir);
+    /** Opens the folder for listing; null with errno set: ENOENT (null name, folder that cannot be
+        searched), ENAMETOOLONG (name of 257 characters or more, or a full path over 259), ENOMEM. */
+    DIR* opendir(const char* name);
+    /** The next entry ("." and ".." included where the system lists them), or null at the end or on
+        an error. The entry is overwritten by the next call. Thread of the listing. */
+    struct dirent* readdir(DIR* dir);
+    /** Ends the listing and frees it: 0, or -1 with errno EBADF for a null listing. */
+    int closedir(DIR* dir);
 
 #ifdef __cplusplus
 }
