@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format ccache
   libyaml-dev
   libcairo2-dev libx11-dev libfontconfig-dev fontconfig fonts-liberation fonts-wine
   libsndfile1-dev libsmf-dev

@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
+# Every C and C++ source keeps the repository's .clang-format style.
+git ls-files -z '*.c' '*.cpp' '*.h' '*.hpp' '*.mm' | xargs -0 clang-format --dry-run -Werror
+
 jobs=$(nproc)
 run_ctest() {
   local dir=$1; shift
