@@ -1,5 +1,12 @@
 # Shared build settings and helpers.
 
+# ccache, when installed, lets the build kinds and fresh clones reuse each other's objects.
+find_program(TAVO_CCACHE ccache)
+if(TAVO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${TAVO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${TAVO_CCACHE})
+endif()
+
 add_library(tavo_warnings INTERFACE)
 target_compile_options(tavo_warnings INTERFACE -Wall -Wextra)
 if(TAVO_WERROR)

@@ -3,6 +3,8 @@
 #   scripts/build.sh [release|debug|asan|tsan] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths relative to the checkout, so clones share their cached objects.
+export CCACHE_BASEDIR="$PWD"
 kind=${1:-release}
 shift || true
 case "$kind" in
