@@ -1,27 +1,29 @@
-// Random bytes through the preset reading path, as a host chunk and as a preset file. Whatever
-// reads as a program must write back as text that reads as the same program.
+// Random bytes through the preset reading path, as a host chunk and as a preset file, with the
+// instrument's own parameter table. Whatever reads as a program must write back as text that
+// reads as the same program.
+#include "FuzzSupport.h"
+
 #include "Parameters.h"
 #include "Platform.h"
 #include "Program.h"
 #include "ProgramFactory.h"
+#include "VstSynth.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 
-struct FuzzParameters : Parameters
+/** The engine's table of parameters, as the plug-in defines it. */
+struct InstrumentParameters : Parameters
 {
-    FuzzParameters()
+    InstrumentParameters()
     {
-        define(0, "Volume", 0.3f, "dB");
-        define(1, "Brighter1", 0.4f, false);
-        define(2, "Tremolo", 0.0f, false)->setFullName("Tremolo Depth");
-        define(3, "Reverb", 0.2f, false);
+        VstSynth engine;
+        engine.defineParameters(*this);
     }
 };
 
@@ -46,9 +48,9 @@ void checkRoundTrip(ProgramFactory& factory, const Program& program)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzParameters parameters;
-    static const std::string filePath =
-        "/tmp/tavo-preset-fuzz-" + std::to_string(static_cast<long>(::getpid())) + ".yaml";
+    static InstrumentParameters parameters;
+    static fuzzsupport::ScratchFolder folder;
+    static const std::string filePath = folder.path() + "/preset.yaml";
     Platform::Logger log;
     ProgramFactory factory(parameters, "TavoLX", "1.0.0", log);
 
@@ -62,13 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every eighth input also as a file (a file read is slower).
     if (size > 0 && (data[0] & 7) == 0)
     {
-        if (FILE* file = std::fopen(filePath.c_str(), "wb"))
-        {
-            std::fwrite(data, 1, size, file);
-            std::fclose(file);
-            if (Program* program = factory.loadYamlPreset(filePath))
-                delete program;
-        }
+        fuzzsupport::writeFile(filePath, data, size);
+        if (Program* program = factory.loadYamlPreset(filePath))
+            delete program;
     }
     return 0;
 }

@@ -25,15 +25,22 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 bash scripts/build.sh tsan
 TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
-# Fuzzing: random chunks and preset files through the real reading path, a fixed number of
-# inputs, address + undefined sanitizers, seeded with the factory presets.
+# Fuzzing: every reader of outside data through its real reading path, a fixed number of inputs
+# from a fixed seed, address + undefined sanitizers, seeded with the shipped files where there are
+# some. The counts keep the whole under about two minutes on two cores.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BUILD_FUZZ=ON \
   -DTAVO_BUILD_TESTS=OFF -DTAVO_BUILD_BENCH=OFF -DTAVO_SANITIZE=address \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build/fuzz --target preset_fuzz
-rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus
-find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/ \;
-(cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 ./fuzz/preset_fuzz -runs=20000 -max_len=4096 -seed=1 corpus)
+cmake --build build/fuzz --target preset_fuzz theme_fuzz conversion_fuzz
+rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus/{preset,theme,conversion}
+find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/preset/ \;
+cp resources/Appearance/*.yaml build/fuzz/corpus/theme/
+run_fuzz() { # target, inputs, longest input
+  (cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 "./fuzz/$1_fuzz" -runs="$2" -max_len="$3" -seed=1 "corpus/$1")
+}
+run_fuzz preset 20000 4096
+run_fuzz theme 10000 4096
+run_fuzz conversion 3000 1024
 # The Windows platform services, cross-built with mingw-w64 and run under wine.
 bash scripts/test-windows.sh
 echo "All tests passed."
