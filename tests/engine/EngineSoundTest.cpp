@@ -358,33 +358,6 @@ TEST(EngineOutput, NoDcNoClippingNoClickAtTheEndOfANote)
     EXPECT_LT(largestStep(out.left, end - 64, end + 1), 0.01f);
 }
 
-TEST(EngineSlowSine, FollowsTheSineOfItsCounter)
-{
-    // The phasor form against sin(counter x increment) taken at every sample, through wraps,
-    // retunes and stretches without sound (when the value is not asked for).
-    for (double hz : {0.45, 1.2})
-    {
-        S::SlowSine sine;
-        double worst = 0.0;
-        for (int n = 0; n < 600000; ++n)
-        {
-            if (n == 1000)
-                sine.retune(hz, 2.0 * M_PI * hz);
-            if (n == 300000)
-            {
-                sine.rate = 48000.0f;
-                sine.retune(hz, 2.0 * M_PI * hz);
-            }
-            sine.advance();
-            const bool sounding = (n / 5000) % 3 != 1;
-            if (sounding)
-                worst = std::max(worst,
-                                 std::fabs(sine.value() - std::sin(double(sine.counter * sine.increment))));
-        }
-        EXPECT_LT(worst, 2e-6) << hz;
-    }
-}
-
 TEST(EngineOutput, TheSoundBoxRingsOutAfterTheLastVoice)
 {
     // A low note leaves the sound box's filters holding most: stopping them dead clicked.

@@ -40,55 +40,6 @@ constexpr BellowsMode kBellowsModes[11] = {{0.0f, false, false}, {0.11f, true, f
 
 // --- slow sines ---
 
-void VstSynth::SlowSine::retune(double hz, double twoPiHz)
-{
-    wrap = static_cast<float>(2.0 * rate / hz);
-    increment = static_cast<float>(twoPiHz / rate);
-    m_tracking = false;
-}
-
-void VstSynth::SlowSine::advanceMany(SlowSine* const* sines, int count, int frames)
-{
-    // Four counters per vector; each sees exactly the float steps of advance (old + 1, minus the
-    // wrap length when old was beyond it). Spare lanes never wrap.
-    typedef float Floats __attribute__((vector_size(16)));
-    typedef int32_t Mask __attribute__((vector_size(16)));
-    constexpr int kVectors = (2 * kNumVoiceSlots + 3) / 4;
-    count = std::min(count, 4 * kVectors);
-    const int vectors = (count + 3) / 4;
-    Floats counters[kVectors], wraps[kVectors];
-    Mask wrapped[kVectors];
-    for (int v = 0; v < vectors; ++v)
-    {
-        for (int l = 0; l < 4; ++l)
-        {
-            const int j = 4 * v + l;
-            counters[v][l] = j < count ? sines[j]->counter : 0.0f;
-            wraps[v][l] = j < count ? sines[j]->wrap : 3.0e38f;
-        }
-        wrapped[v] = Mask{0, 0, 0, 0};
-    }
-    for (int i = 0; i < frames; ++i)
-        for (int v = 0; v < vectors; ++v)
-        {
-            const Floats old = counters[v];
-            const Floats next = old + 1.0f;
-            const Mask over = old > wraps[v];
-            const Mask chosen = ((Mask)(next - wraps[v]) & over) | ((Mask)next & ~over); // bit casts
-            counters[v] = (Floats)chosen;
-            wrapped[v] |= over;
-        }
-    for (int j = 0; j < count; ++j)
-    {
-        SlowSine& sine = *sines[j];
-        sine.counter = counters[j / 4][j % 4];
-        if (wrapped[j / 4][j % 4])
-            sine.m_tracking = false;
-        if (sine.m_steps < 2)
-            sine.m_steps = std::min(2, sine.m_steps + frames);
-    }
-}
-
 void VstSynth::retuneSlowSines(int slot)
 {
     slowSine045[static_cast<size_t>(slot)].retune(0.45, 2.8274333133294083); // 2 pi x 0.45 Hz
@@ -386,11 +337,17 @@ float VstSynth::clickSample(const BlockSettings& block, float input)
 
 void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, int first, int frames)
 {
-    const auto count = static_cast<size_t>(frames);
+    runSharedValues(block, frames);
+    const int sounding = runEnvelopesAndSines(block, frames);
+    runVoices(block, sounding);
+    const int soundingFrames = runMix(block, sounding, frames);
+    runOutput(block, left, right, first, frames, soundingFrames);
+}
 
-    // Shared per-sample values: click and noise positions, bellows factor.
+void VstSynth::runSharedValues(const BlockSettings& block, int frames)
+{
     const float* clickTable = block.click > 0 ? synthClick.data() : recordedClick.data();
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
     {
         if (clickIndex < kClickTableSize - 1)
             ++clickIndex;
@@ -402,19 +359,14 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
         m_runNoise[i] = block.breath * breathNoise[static_cast<size_t>(noiseIndex)];
         m_runClick[i] = clickTable[static_cast<size_t>(clickIndex)];
     }
-    bellowsFactor = m_runBellows[count - 1];
+    bellowsFactor = m_runBellows[static_cast<size_t>(frames) - 1];
+}
 
-    // Values that MIDI controllers and other threads change: read once, as no event falls due
-    // within the run.
-    const float brighter1 = value(kBrighter1);
-    const float brighter2 = value(kBrighter2);
-    const float modulation1 = value(kModulation1);
-    const float modulation2 = value(kModulation2);
-    const float pitch = fineTune * pitchBend;
-
+int VstSynth::runEnvelopesAndSines(const BlockSettings& block, int frames)
+{
     // Per slot: envelopes until the slot falls idle; then the slow sines (values while the slot
-    // sounds; two slots at a time, idle slots all together); then the voices' depths and the
-    // voices four at a time. Each object advances exactly as sample by sample.
+    // sounds; two slots at a time, idle slots all together). Each object advances exactly as
+    // sample by sample.
     int sounding = 0;
     SlowSine* idleSines[2 * kNumVoiceSlots] = {};
     int idle = 0;
@@ -476,7 +428,21 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
             slowSine045[slot].advance();
         }
     }
+    return sounding;
+}
 
+void VstSynth::runVoices(const BlockSettings& block, int sounding)
+{
+    // Values that MIDI controllers and other threads change: read once, as no event falls due
+    // within the run.
+    const float brighter1 = value(kBrighter1);
+    const float brighter2 = value(kBrighter2);
+    const float modulation1 = value(kModulation1);
+    const float modulation2 = value(kModulation2);
+    const float pitch = fineTune * pitchBend;
+
+    // The depths per sample (the level takes the bellows factor in the tone modes), then the
+    // voices four at a time.
     int lane = 0;
     for (int s = 0; s < sounding; ++s)
     {
@@ -517,13 +483,11 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     }
     if (lane > 0)
         m_quad.render();
+}
 
-    // Values read at every use; no event falls due within the run.
-    const bool hiBoost = value(kHiBoost) >= 0.5f;
-    const float boxSize = value(kBoxSize);
-    const bool gainChange = value(kGainChange) >= 0.5f;
-    const float w = value(kReverbMix);
-
+int VstSynth::runMix(const BlockSettings& block, int sounding, int frames)
+{
+    const auto count = static_cast<size_t>(frames);
     // The voices' sum per sample, in slot order. A slot only stops within the run, so the
     // samples with a sounding voice are the first soundingFrames.
     int soundingFrames = 0;
@@ -574,83 +538,36 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
             mix[i] = sum;
         }
     }
+    return soundingFrames;
+}
 
-    for (size_t i = 0; i < count; ++i)
+void VstSynth::runOutput(const BlockSettings& block, float* left, float* right, int first, int frames,
+                         int soundingFrames)
+{
+    // Values read at every use; no event falls due within the run.
+    const bool hiBoost = value(kHiBoost) >= 0.5f;
+    const float boxSize = value(kBoxSize);
+    const bool gainChange = value(kGainChange) >= 0.5f;
+    const float w = value(kReverbMix);
+
+    for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
     {
-        const float r = m_runBellows[i];
         sounded = static_cast<int>(i) < soundingFrames;
-        frameOut[0] = mix[i];
-        frameOut[1] = 0.0f;
-
         if (sounded)
         {
-            // The HiBoost stage only works on sounding voices: on silent samples its band-pass
-            // would put its ring-out, unscaled by the output gain, on the left channel alone.
-            if (hiBoost)
-            {
-                const float y = hiBoostFilter.tick(frameOut[0]);
-                frameOut[0] += std::tanh(1.2f * y);
-            }
-            frameOut[0] *= 2.0f - boxSize;
-            frameOut[0] += bodyBandPass.tick(frameOut[0]);
-            frameOut[0] = bodyLowPass.tick(frameOut[0]);
-            frameOut[0] = bodyHighPass.tick(frameOut[0]);
-            if (pressureDepth != 0.0f)
-                frameOut[0] *= pressureSmoother().tick(pressureAmount) + 0.5f;
-            float target = masterGain;
-            if (gainChange)
-                target = masterGain * 3.4f / activeNotes;
-            smoothedGain += (target - smoothedGain) * block.gainCoefficient;
-            frameOut[0] = frameOut[1] = frameOut[0] * smoothedGain;
+            frameOut[0] = frameOut[1] = soundBoxSample(block, m_runMix[i], hiBoost, boxSize, gainChange);
             m_bodyRinging = true;
         }
         else
         {
+            frameOut[0] = m_runMix[i];
+            frameOut[1] = 0.0f;
             clearMemory(hiBoostFilter);
             if (m_bodyRinging)
-            {
-                // The sound box rings out after the last voice instead of stopping dead, which
-                // clicked at the end of low notes (the high-pass holds the most). Once its
-                // output is below -240 dB the memories are cleared and the frame is silent.
-                float y = bodyBandPass.tick(0.0f);
-                y = bodyHighPass.tick(bodyLowPass.tick(y));
-                if (pressureDepth != 0.0f)
-                    y *= pressureSmoother().getOutput() + 0.5f;
-                y *= smoothedGain;
-                if (std::fabs(y) < 1e-12f)
-                {
-                    y = 0.0f;
-                    for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
-                        clearMemory(*filter);
-                    m_bodyRinging = false;
-                }
-                frameOut[0] = frameOut[1] = y;
-            }
+                frameOut[0] = frameOut[1] = soundBoxRingOut();
         }
-
         if (w > 0.0f || reverbFade > 0.0f)
-        {
-            float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
-                              frameOut[1] * reverbInputGain + kReverbInputOffset};
-            const float* out = reverb.processmix(input, 1, 1);
-            const float outLeft = flushSubnormal(out[0]);
-            const float outRight = flushSubnormal(out[1]);
-            if (w > 0.0f)
-            {
-                if (reverbFade < 1.0f)
-                    reverbFade += block.fadeStep;
-                else
-                    reverbFade = 1.0f;
-            }
-            else
-            {
-                reverbFade -= block.fadeStep;
-                if (reverbFade < 1e-7f)
-                    reverbFade = 0.0f;
-            }
-            frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
-            frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
-        }
+            reverbSample(block, w > 0.0f);
 
         if (!sounded && ++silentSamples > block.silenceLimit)
         {
@@ -663,6 +580,7 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
         const size_t at = static_cast<size_t>(first) + i;
         if (block.pan)
         {
+            const float r = m_runBellows[i];
             if (left)
                 left[at] = (block.panBase - r) * frameOut[0];
             if (right)
@@ -676,4 +594,71 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
                 right[at] = frameOut[1];
         }
     }
+}
+
+inline float VstSynth::soundBoxSample(const BlockSettings& block, float x, bool hiBoost, float boxSize,
+                                      bool gainChange)
+{
+    // The HiBoost stage only works on sounding voices: on silent samples its band-pass would put
+    // its ring-out, unscaled by the output gain, on the left channel alone.
+    if (hiBoost)
+    {
+        const float y = hiBoostFilter.tick(x);
+        x += std::tanh(1.2f * y);
+    }
+    x *= 2.0f - boxSize;
+    x += bodyBandPass.tick(x);
+    x = bodyLowPass.tick(x);
+    x = bodyHighPass.tick(x);
+    if (pressureDepth != 0.0f)
+        x *= pressureSmoother().tick(pressureAmount) + 0.5f;
+    float target = masterGain;
+    if (gainChange)
+        target = masterGain * 3.4f / activeNotes;
+    smoothedGain += (target - smoothedGain) * block.gainCoefficient;
+    return x * smoothedGain;
+}
+
+inline float VstSynth::soundBoxRingOut()
+{
+    // The sound box rings out after the last voice instead of stopping dead, which clicked at the
+    // end of low notes (the high-pass holds the most). Once its output is below -240 dB the
+    // memories are cleared and the frame is silent.
+    float y = bodyBandPass.tick(0.0f);
+    y = bodyHighPass.tick(bodyLowPass.tick(y));
+    if (pressureDepth != 0.0f)
+        y *= pressureSmoother().getOutput() + 0.5f;
+    y *= smoothedGain;
+    if (std::fabs(y) < 1e-12f)
+    {
+        y = 0.0f;
+        for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
+            clearMemory(*filter);
+        m_bodyRinging = false;
+    }
+    return y;
+}
+
+inline void VstSynth::reverbSample(const BlockSettings& block, bool fadingIn)
+{
+    float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
+                      frameOut[1] * reverbInputGain + kReverbInputOffset};
+    const float* out = reverb.processmix(input, 1, 1);
+    const float outLeft = flushSubnormal(out[0]);
+    const float outRight = flushSubnormal(out[1]);
+    if (fadingIn)
+    {
+        if (reverbFade < 1.0f)
+            reverbFade += block.fadeStep;
+        else
+            reverbFade = 1.0f;
+    }
+    else
+    {
+        reverbFade -= block.fadeStep;
+        if (reverbFade < 1e-7f)
+            reverbFade = 0.0f;
+    }
+    frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
+    frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
 }

@@ -28,6 +28,7 @@
 #include "MpscQueue.h"
 #include "MultiButterworth.h"
 #include "Random.h"
+#include "SlowSine.h"
 #include "Tavo.h"
 #include "TavoQuad.h"
 #include "revmodel.h"
@@ -96,6 +97,7 @@ class VstSynth : public DspEngine
         kHrPlus
     };
     static_assert(kHrPlus == kNumParameters - 1, "one id per parameter");
+    static_assert(2 * kNumVoiceSlots <= SlowSine::kMaxMany, "the idle slots' sines advance together");
 
     /** `seed` starts the engine's pseudo-random generator (tables, click starts, LFO). */
     explicit VstSynth(uint64_t seed = Random::kDefaultSeed);
@@ -157,123 +159,6 @@ class VstSynth : public DspEngine
     const ADSR& getAmpEnvelope(int slot) const { return ampEnvelope[static_cast<size_t>(slot)]; }
     const MidiNote& getNoteList() const { return noteList; }
 
-    /**
-     * A slow modulation sine of a slot: sin(counter x increment), the counter running on by one
-     * sample and wrapping after two periods. The value is kept as a rotating phasor in double
-     * precision while the slot sounds (one rotation per sample instead of a sine), and taken
-     * afresh from the counter after a wrap, a retune or a time without sound.
-     */
-    struct SlowSine
-    {
-        float counter = 0.0f;   // samples
-        float rate = 44100.0f;  // Hz
-        float wrap = 440.0f;    // samples, 2 x rate / f
-        float increment = 1.0f; // radians per sample, 2 pi f / rate
-        /** Wrap length and increment for hz (2 pi hz given as its exact constant) at the stored rate. */
-        void retune(double hz, double twoPiHz);
-        /** Advances the counter by one sample. */
-        void advance()
-        {
-            const float old = counter;
-            counter = old + 1.0f;
-            if (old > wrap)
-            {
-                counter -= wrap;
-                m_tracking = false;
-            }
-            if (m_steps < 2)
-                ++m_steps;
-        }
-        /** The sine at the current counter. */
-        float value()
-        {
-            if (m_tracking && m_steps == 1)
-                rotate(m_sin, m_cos);
-            else
-                resync();
-            m_steps = 0;
-            return static_cast<float>(m_sin);
-        }
-
-        /** `frames` times advance, then value, for N sines side by side (values into outs[k][i]);
-         *  the rotations run with the phasors in registers until a counter wraps. */
-        template <int N> static void advanceAndValues(SlowSine* const* sines, float* const* outs, int frames)
-        {
-            int i = 0;
-            while (i < frames)
-            {
-                bool rotating = true;
-                for (int k = 0; k < N; ++k)
-                    rotating = rotating && sines[k]->m_tracking && sines[k]->m_steps == 0;
-                if (rotating)
-                {
-                    double sin[N], cos[N];
-                    float at[N];
-                    for (int k = 0; k < N; ++k)
-                    {
-                        sin[k] = sines[k]->m_sin;
-                        cos[k] = sines[k]->m_cos;
-                        at[k] = sines[k]->counter;
-                    }
-                    for (; i < frames; ++i)
-                    {
-                        bool wraps = false; // the advance that wraps a counter goes the long way below
-                        for (int k = 0; k < N; ++k)
-                            wraps = wraps || at[k] > sines[k]->wrap;
-                        if (wraps)
-                            break;
-                        for (int k = 0; k < N; ++k)
-                        {
-                            at[k] += 1.0f;
-                            sines[k]->rotate(sin[k], cos[k]);
-                            outs[k][i] = static_cast<float>(sin[k]);
-                        }
-                    }
-                    for (int k = 0; k < N; ++k)
-                    {
-                        sines[k]->m_sin = sin[k];
-                        sines[k]->m_cos = cos[k];
-                        sines[k]->counter = at[k];
-                    }
-                    if (i == frames)
-                        break;
-                }
-                for (int k = 0; k < N; ++k)
-                {
-                    sines[k]->advance();
-                    outs[k][i] = sines[k]->value();
-                }
-                ++i;
-            }
-        }
-
-        /** `frames` advances of each of `count` sines (up to 2 x kNumVoiceSlots), side by side. */
-        static void advanceMany(SlowSine* const* sines, int count, int frames);
-
-      private:
-        /** The phasor (s, c) one increment on. */
-        void rotate(double& s, double& c) const
-        {
-            const double next = s * m_stepCos + c * m_stepSin;
-            c = c * m_stepCos - s * m_stepSin;
-            s = next;
-        }
-        /** Inline, so that a copy of the sine can live in registers (nothing takes its address). */
-        void resync()
-        {
-            const double angle = counter * increment; // float product, as the counter defines it
-            m_sin = std::sin(angle);
-            m_cos = std::cos(angle);
-            m_stepSin = std::sin(static_cast<double>(increment));
-            m_stepCos = std::cos(static_cast<double>(increment));
-            m_tracking = true;
-        }
-        double m_sin = 0.0, m_cos = 1.0;         // phasor at the counter
-        double m_stepSin = 0.0, m_stepCos = 1.0; // rotation by one increment
-        int m_steps = 2;                         // advances since the last value
-        bool m_tracking = false;                 // the phasor follows the counter
-    };
-
   private:
     struct GuiNote
     {
@@ -301,13 +186,32 @@ class VstSynth : public DspEngine
         int polyphony;
     };
 
+    // --- the block render: one run, in stages ---
     /**
      * Renders `frames` samples (1..kRunFrames) from `first` on, within which no event falls due
-     * and the engine cannot fall asleep before the last sample: first the shared values, then
-     * envelopes, slow sines and depths per slot with its voice (four voices at once), then the
-     * mix sample by sample in slot order.
+     * and the engine cannot fall asleep before the last sample. The stages below run in turn and
+     * hand their results over in the m_run arrays.
      */
     void renderRun(const BlockSettings& block, float* left, float* right, int first, int frames);
+    /** The run's shared per-sample values: click and noise positions, bellows factor. */
+    void runSharedValues(const BlockSettings& block, int frames);
+    /** Envelopes and slow sines of every slot; lists the sounding slots in m_runSlots and
+     *  returns their number. */
+    int runEnvelopesAndSines(const BlockSettings& block, int frames);
+    /** Depths and voice output of the sounding slots, four voices at once. */
+    void runVoices(const BlockSettings& block, int sounding);
+    /** The voices' sum per sample in slot order (with noise, coupler, key level and click);
+     *  returns how many of the first samples have a sounding voice. */
+    int runMix(const BlockSettings& block, int sounding, int frames);
+    /** Per sample: HiBoost and sound box (or its ring-out), gain, reverb, sleep and pan. */
+    void runOutput(const BlockSettings& block, float* left, float* right, int first, int frames,
+                   int soundingFrames);
+    /** One sample of the mix through HiBoost, the sound box, pressure and the smoothed gain. */
+    float soundBoxSample(const BlockSettings& block, float x, bool hiBoost, float boxSize, bool gainChange);
+    /** One sample of the sound box's ring-out after the last voice (0 once it has died away). */
+    float soundBoxRingOut();
+    /** frameOut through the reverb and its fade (in while ReverbMix is above 0, else out). */
+    void reverbSample(const BlockSettings& block, bool fadingIn);
     /** The key click of one sounding voice (the click filter advances once per voice). */
     float clickSample(const BlockSettings& block, float input);
 
