@@ -162,7 +162,7 @@ float ADSR::tick()
         }
         break;
     case kFade:
-        m_level -= 0.01f;
+        m_level -= m_fadeStep;
         if (m_level <= 0.001f)
         {
             m_level = 0.0f;
@@ -226,7 +226,10 @@ void ADSR::setHighTrack(int key)
 void ADSR::setSR(float rate)
 {
     if (std::isfinite(rate) && rate > 0.0f)
+    {
         m_rateSetting = rate;
+        m_fadeStep = 0.01f * (44100.0f / rate); // exactly 0.01 at 44.1 kHz
+    }
 }
 
 float ADSR::fastroot(float x, int)

@@ -7,7 +7,7 @@
 /**
  * Linear attack, decay, sustain and release envelope with a velocity curve, ticked once per
  * sample. A still-sounding envelope that is started again first fades out over at most
- * 100 samples (unless in mono mode). Times are in seconds at the rate set by setSR
+ * 100 samples at 44.1 kHz (unless in mono mode). Times are in seconds at the rate set by setSR
  * (44100 unless told otherwise), taken over at every key-on.
  *
  * Setters and keyOn recompute the per-sample steps (divisions); tick only adds and compares.
@@ -72,7 +72,8 @@ class ADSR
     void setLowTrack(int key);
     void setHighTrack(int key);
     void setType(int t) { m_type = t; }
-    /** Samples per second for the steps from the next keyOn; not finite or not above 0 is ignored. */
+    /** Samples per second for the steps from the next keyOn, and for the fade at once (0.01 per
+     *  sample at 44.1 kHz, the same time at other rates); not finite or not above 0 is ignored. */
     void setSR(float rate);
     /** Gives x unchanged. */
     static float fastroot(float x, int n);
@@ -129,4 +130,5 @@ class ADSR
     long m_smoothFrequency = 20; // Hz, given to the smoother after the first decay step
     bool m_smootherPending = true;
     float m_rateSetting = 44100.0f;
+    float m_fadeStep = 0.01f; // level per sample of the fade before a new attack
 };

@@ -1,5 +1,6 @@
 #include "revmodel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -12,6 +13,7 @@ constexpr float kScaleRoom = 0.28f;
 constexpr float kOffsetRoom = 0.7f;
 constexpr float kAllpassFeedback = 0.5f;
 constexpr int kStereoSpread = 23;
+constexpr float kReferenceRate = 44100.0f; // the rate of the line lengths below
 
 // Line lengths in samples of the left channel; the right adds kStereoSpread.
 constexpr int kCombTuning[revmodel::kCombCount] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1616};
@@ -23,15 +25,9 @@ constexpr float kOutputActivity = 1e-4f; // an output at or below this counts as
 
 revmodel::revmodel()
 {
-    for (int i = 0; i < kCombCount; ++i)
-    {
-        m_leftCombs[i].setbuffer(m_combLines[2 * i], kCombTuning[i]);
-        m_rightCombs[i].setbuffer(m_combLines[2 * i + 1], kCombTuning[i] + kStereoSpread);
-    }
+    setLines();
     for (int i = 0; i < kAllpassCount; ++i)
     {
-        m_leftAllpasses[i].setbuffer(m_allpassLines[2 * i], kAllpassTuning[i]);
-        m_rightAllpasses[i].setbuffer(m_allpassLines[2 * i + 1], kAllpassTuning[i] + kStereoSpread);
         m_leftAllpasses[i].setfeedback(kAllpassFeedback);
         m_rightAllpasses[i].setfeedback(kAllpassFeedback);
     }
@@ -108,12 +104,18 @@ void revmodel::update()
         m_effectiveDamp = m_damp;
         m_inputGain = kFixedGain;
     }
+    // The damping low-pass runs once per sample: at another rate its memory share is raised to
+    // the power 44100 / rate, so that it keeps its corner frequency.
+    float damping = m_effectiveDamp;
+    if (m_timeBase != kReferenceRate)
+        damping =
+            static_cast<float>(std::pow(static_cast<double>(m_effectiveDamp), kReferenceRate / m_timeBase));
     for (int i = 0; i < kCombCount; ++i)
     {
         for (comb* c : {&m_leftCombs[i], &m_rightCombs[i]})
         {
             c->setfeedback(m_effectiveRoom);
-            c->setdamp(m_effectiveDamp);
+            c->setdamp(damping);
         }
     }
 }
@@ -140,6 +142,37 @@ void revmodel::updateSamplerate(bool muteLines, float rate)
         m_sampleRateWhole = static_cast<int64_t>(rate);
     if (muteLines)
         mute();
+}
+
+void revmodel::setTimeBase(float rate)
+{
+    if (!(std::isfinite(rate) && rate > 0.0f))
+        return;
+    m_timeBase = rate;
+    setLines();
+    update();
+    mute();
+}
+
+void revmodel::setLines()
+{
+    const auto scaled = [this](int samples)
+    {
+        if (m_timeBase == kReferenceRate)
+            return samples;
+        const long length = std::lround(samples * (static_cast<double>(m_timeBase) / kReferenceRate));
+        return static_cast<int>(std::clamp(length, 1L, static_cast<long>(kLineStore)));
+    };
+    for (int i = 0; i < kCombCount; ++i)
+    {
+        m_leftCombs[i].setbuffer(m_combLines[2 * i], scaled(kCombTuning[i]));
+        m_rightCombs[i].setbuffer(m_combLines[2 * i + 1], scaled(kCombTuning[i] + kStereoSpread));
+    }
+    for (int i = 0; i < kAllpassCount; ++i)
+    {
+        m_leftAllpasses[i].setbuffer(m_allpassLines[2 * i], scaled(kAllpassTuning[i]));
+        m_rightAllpasses[i].setbuffer(m_allpassLines[2 * i + 1], scaled(kAllpassTuning[i] + kStereoSpread));
+    }
 }
 
 void revmodel::runLines(float mono, float* out)

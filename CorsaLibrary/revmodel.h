@@ -7,16 +7,17 @@
 /**
  * The reverb: per channel eight damped feedback combs in parallel, then four all-passes
  * in series; the right channel's lines are 23 samples longer than the left's. Every
- * line lives in a fixed store of 4,000 samples inside the object (no allocation), and
- * the lengths are in samples whatever the host's rate. Not copyable: the combs point
- * into the object's own stores.
+ * line lives in a fixed store inside the object (no allocation). The lengths are given in
+ * samples at 44.1 kHz; setTimeBase scales them and the damping to another rate, so that
+ * the room sounds the same there (up to 192 kHz). Not copyable: the combs point into the
+ * object's own stores.
  */
 class revmodel
 {
   public:
     static constexpr int kCombCount = 8;
     static constexpr int kAllpassCount = 4;
-    static constexpr int kLineStore = 4000; // samples per line store
+    static constexpr int kLineStore = 7200; // samples per line store: the longest line at 192 kHz
 
     revmodel();
     revmodel(const revmodel&) = delete;
@@ -48,6 +49,11 @@ class revmodel
     /** Records the host's rate (whole samples per second) and mutes when asked; the
      * line lengths stay as they are. */
     void updateSamplerate(bool muteLines, float rate);
+    /** Line lengths and damping for `rate` (Hz): the lengths scaled by rate / 44100 and rounded
+     *  (held within the stores), the damping low-pass keeping its corner frequency. Mutes the
+     *  lines. At 44.1 kHz the constructed lengths and the plain damping. Not the audio thread
+     *  while it processes. */
+    void setTimeBase(float rate);
 
     // --- audio thread ---
     /** Processes one stereo frame from input[0], input[1]; gives the output frame (two
@@ -74,6 +80,8 @@ class revmodel
     }
 
   private:
+    /** Points every line at its store with its length for the time base. */
+    void setLines();
     /** Runs both channels' combs and all-passes on one mono input; out = {left, right}. */
     void runLines(float mono, float* out);
 
@@ -100,4 +108,5 @@ class revmodel
 
     int64_t m_idleCount = 0; // frames of quiet output
     int64_t m_sampleRateWhole = 44100;
+    float m_timeBase = 44100.0f; // rate that the line lengths and damping are set for
 };

@@ -242,6 +242,30 @@ TEST(Reverb, RateChangeKeepsTheLengths)
     EXPECT_FALSE(reverb->Idle());
 }
 
+// The time base scales the lengths (rounded) and keeps the damping's corner frequency; 44.1 kHz
+// gives back the constructed lengths and damping exactly.
+TEST(Reverb, TimeBaseScalesTheLinesAndTheDamping)
+{
+    auto reverb = std::make_unique<revmodel>();
+    reverb->setdamp(0.5f); // damping 0.2
+    reverb->setTimeBase(96000.0f);
+    EXPECT_EQ(reverb->getComb(0, 0).getsize(), 2429);   // 1116 x 96000 / 44100 = 2429.4
+    EXPECT_EQ(reverb->getComb(1, 7).getsize(), 3568);   // 1639 x ... = 3567.9
+    EXPECT_EQ(reverb->getAllpass(1, 3).getsize(), 540); // 248 x ... = 539.9
+    EXPECT_FLOAT_EQ(reverb->getComb(0, 3).getdamp(), float(std::pow(0.2, 44100.0 / 96000.0)));
+    reverb->setTimeBase(192000.0f); // the longest line still fits its store
+    EXPECT_EQ(reverb->getComb(1, 7).getsize(), 7136);
+    EXPECT_LE(7136, revmodel::kLineStore);
+    reverb->setdamp(0.25f); // a later setting keeps the time base
+    EXPECT_FLOAT_EQ(reverb->getComb(1, 0).getdamp(), float(std::pow(0.1, 44100.0 / 192000.0)));
+    reverb->setTimeBase(44100.0f);
+    EXPECT_EQ(reverb->getComb(0, 0).getsize(), 1116);
+    EXPECT_EQ(reverb->getAllpass(1, 3).getsize(), 248);
+    EXPECT_EQ(reverb->getComb(1, 0).getdamp(), 0.25f * 0.4f);
+    reverb->setTimeBase(NAN); // ignored
+    EXPECT_EQ(reverb->getComb(0, 0).getsize(), 1116);
+}
+
 TEST(Reverb, FrameAndBlockFormsAgreeAtAnyWidth)
 {
     // The cross term mixes the other channel's reverb output in both forms.

@@ -114,3 +114,7 @@ double toneLevel(const std::vector<float>& x, double rate, double hz, size_t fro
 float largestStep(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);
 /** Index after the last sample whose magnitude exceeds `threshold` (0 when none does). */
 size_t endOfSound(const std::vector<float>& x, float threshold);
+/** Level in dB of each band between neighbouring `edges` (Hz) over x[from, to): the power
+ *  spectrum of Hann-windowed frames of about 46 ms, averaged; a full-scale sine gives 0 dB. */
+std::vector<double> bandLevels(const std::vector<float>& x, double rate, size_t from, size_t to,
+                               const std::vector<double>& edges);

@@ -11,6 +11,7 @@
 namespace
 {
 constexpr float kReverbInputOffset = -1.0000000031710769e-29f;
+constexpr float kPressureSmoothing = 8.0f; // Hz, the aftertouch amount's low-pass
 
 /** Zero for zero and subnormal values (exponent bits all zero). */
 inline float flushSubnormal(float x)
@@ -114,7 +115,7 @@ void VstSynth::initProcess()
     pressureAmount = 0.0f;
     pressureDepth = 0.0f;
     polyPressure.fill(-1);
-    pressureSmoother().setPureFreq(8.0f);
+    pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
     bellowsMode = 2;
     smoothedGain = 0.0f;
     fineTune = 1.0f;
@@ -174,6 +175,31 @@ void VstSynth::applySampleRate(double rate)
         retuneSlowSines(k);
     }
     reverb.updateSamplerate(true, rateFloat);
+
+    // Every time constant keeps its length in seconds: the envelopes (from their next key-on),
+    // the bellows LFO (its rate is set again at the next block), the click and pressure filters,
+    // the tables' playback and the reverb's lines and damping.
+    for (ADSR& envelope : ampEnvelope)
+        envelope.setSR(rateFloat);
+    for (ADSR& envelope : breathEnvelope)
+        envelope.setSR(rateFloat);
+    bellowsLfo.setSR(rateFloat);
+    clickFilter().setSR(rateFloat);
+    pressureSmoother().setSR(rateFloat);
+    pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
+    m_tableStep = kTableRate / rate;
+    reverb.setTimeBase(rateFloat);
+}
+
+float VstSynth::onePoleHz(float hz) const
+{
+    if (m_renderRate == kTableRate)
+        return hz;
+    // The one-pole filter takes (2 pi / rate) x hz as the share of the difference per sample;
+    // the share g at 44.1 kHz, held for 44100 / rate of a sample, is 1 - (1 - g)^(44100 / rate).
+    const double g = 2.0 * M_PI * hz / kTableRate;
+    const double share = 1.0 - std::pow(1.0 - g, kTableRate / m_renderRate);
+    return static_cast<float>(share * m_renderRate / (2.0 * M_PI));
 }
 
 // --- hand-over to the audio thread ---
@@ -344,20 +370,57 @@ void VstSynth::renderRun(const BlockSettings& block, float* left, float* right, 
     runOutput(block, left, right, first, frames, soundingFrames);
 }
 
+namespace
+{
+/** The click position one table entry on: it stays on the last entry (0) once there. */
+inline int64_t nextClickIndex(int64_t index)
+{
+    return index < kClickTableSize - 1 ? index + 1 : index;
+}
+
+/** The noise position one entry on: after the last entry the noise loops from entry 511. */
+inline int64_t nextNoiseIndex(int64_t index)
+{
+    return index < kBreathNoiseSize - 1 ? index + 1 : 511;
+}
+
+/** Between entry `index` and the next one, `fraction` of the way. */
+inline float between(const float* table, int64_t index, int64_t next, double fraction)
+{
+    const float a = table[static_cast<size_t>(index)];
+    return a + static_cast<float>(fraction) * (table[static_cast<size_t>(next)] - a);
+}
+} // namespace
+
 void VstSynth::runSharedValues(const BlockSettings& block, int frames)
 {
     const float* clickTable = block.click > 0 ? synthClick.data() : recordedClick.data();
+    const bool tableRate = m_tableStep == 1.0; // one table entry per sample
     for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
     {
-        if (clickIndex < kClickTableSize - 1)
-            ++clickIndex;
-        noiseIndex = noiseIndex < kBreathNoiseSize - 1 ? noiseIndex + 1 : 511;
+        if (tableRate)
+        {
+            clickIndex = nextClickIndex(clickIndex);
+            noiseIndex = nextNoiseIndex(noiseIndex);
+            m_runNoise[i] = block.breath * breathNoise[static_cast<size_t>(noiseIndex)];
+            m_runClick[i] = clickTable[static_cast<size_t>(clickIndex)];
+        }
+        else
+        {
+            // The tables hold 44.1 kHz sound: at another rate they play at their own speed,
+            // read between two entries.
+            for (m_clickFraction += m_tableStep; m_clickFraction >= 1.0; m_clickFraction -= 1.0)
+                clickIndex = nextClickIndex(clickIndex);
+            for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
+                noiseIndex = nextNoiseIndex(noiseIndex);
+            m_runNoise[i] = block.breath * between(breathNoise.data(), noiseIndex, nextNoiseIndex(noiseIndex),
+                                                   m_noiseFraction);
+            m_runClick[i] = between(clickTable, clickIndex, nextClickIndex(clickIndex), m_clickFraction);
+        }
         float r = 1.0f;
         if (bellowsMode != 0)
             r = 1.0f + block.depth * bellowsLfo.tick();
         m_runBellows[i] = r;
-        m_runNoise[i] = block.breath * breathNoise[static_cast<size_t>(noiseIndex)];
-        m_runClick[i] = clickTable[static_cast<size_t>(clickIndex)];
     }
     bellowsFactor = m_runBellows[static_cast<size_t>(frames) - 1];
 }

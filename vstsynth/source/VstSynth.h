@@ -224,6 +224,9 @@ class VstSynth : public DspEngine
     void applyPendingChanges();
     void applySampleRate(double rate);
     void startClick();
+    /** The frequency that gives a one-pole filter at the render rate the response it has for
+     *  `hz` at 44.1 kHz (its coefficient is linear in the frequency). */
+    float onePoleHz(float hz) const;
     /** The slot's two slow sines get wrap length and increment from their stored rate. */
     void retuneSlowSines(int slot);
     void releaseAllEnvelopes();
@@ -236,7 +239,11 @@ class VstSynth : public DspEngine
     std::atomic<uint64_t> m_pendingParameters{0};
     std::atomic<bool> m_rateChangePending{false};
     std::atomic<double> m_pendingRate{44100.0};
-    double m_renderRate = 44100.0; // the rate the audio thread's objects are set for
+    double m_renderRate = 44100.0;                // the rate the audio thread's objects are set for
+    static constexpr double kTableRate = 44100.0; // the click and noise tables' rate
+    double m_tableStep = 1.0;                     // table entries per output sample, 44100 / rate
+    double m_clickFraction = 0.0;                 // position between clickIndex and the next entry
+    double m_noiseFraction = 0.0;                 // position between noiseIndex and the next entry
     MpscQueue<GuiNote, 256> m_guiNotes;
     std::array<std::atomic<bool>, 128> m_heldKeys;
     Random m_random;

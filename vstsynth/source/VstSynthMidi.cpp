@@ -191,8 +191,9 @@ void VstSynth::setNote(int key, int velocity, bool on)
 void VstSynth::startClick()
 {
     const int r = static_cast<int>(m_random.uniform() * 240.5);
-    clickFilter().setPureFreq(static_cast<float>(15 * r + 500));
+    clickFilter().setPureFreq(onePoleHz(static_cast<float>(15 * r + 500)));
     clickIndex = r;
+    m_clickFraction = 0.0;
 }
 
 void VstSynth::releaseAllEnvelopes()

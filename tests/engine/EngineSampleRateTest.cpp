@@ -1,0 +1,115 @@
+// The instrument sounds the same at every sample rate: the bellows, the envelopes, the key click,
+// the breath noise, the reverb and the filters keep their times and frequencies in seconds and Hz.
+// Measured from the output at 44.1, 48, 88.2, 96 and 192 kHz against 44.1 kHz.
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+using S = VstSynth;
+const double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+
+/** Frequency of the bellows LFO, measured from the auto-pan (mode "only pan 2") of a pure tone. */
+double bellowsRate(double rate)
+{
+    EngineHarness engine(Random::kDefaultSeed, float(rate));
+    engine.pureTone();
+    engine.set({{S::kBellowsMode, 0.85f}, {S::kBellowsRate, 0.35f}});
+    engine.noteOn(0, 69);
+    const Stereo out = engine.renderSeconds(6.0);
+    // Left = (2 - r) s, right = r s with r = 1 + 0.32 lfo: per millisecond, the LFO's value is
+    // (right - left)(right + left) / (0.64 (right + left)^2).
+    std::vector<float> lfo;
+    const size_t window = size_t(rate / 1000.0);
+    for (size_t start = size_t(0.3 * rate); start + window <= out.size(); start += window)
+    {
+        double cross = 0.0, sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+        {
+            const double total = double(out.right[i]) + out.left[i];
+            cross += (double(out.right[i]) - out.left[i]) * total;
+            sum += total * total;
+        }
+        lfo.push_back(float(cross / (0.64 * sum)));
+    }
+    return zeroCrossingFrequency(lfo, 1000.0, 0, lfo.size());
+}
+
+/** Seconds from the note-off until the level is 60 dB below the held note (A5, pure tone). */
+double releaseTime(double rate)
+{
+    EngineHarness engine(Random::kDefaultSeed, float(rate));
+    engine.pureTone();
+    const auto off = int64_t(0.5 * rate);
+    engine.noteOn(0, 81);
+    engine.noteOff(off, 81);
+    const Stereo out = engine.renderSeconds(0.7);
+    const auto period = size_t(std::lround(2.0 * rate / keyFrequency(81))); // two periods
+    const double held = rms(out.left, size_t(off) - 8 * period, size_t(off));
+    const auto hop = size_t(rate / 20000.0);
+    for (size_t at = size_t(off); at + period <= out.size(); at += hop)
+        if (rms(out.left, at, at + period) < held * 1e-3)
+            return double(at + period / 2 - size_t(off)) / rate;
+    return 1.0;
+}
+
+/** Band levels of a held chord (C4, E4, G4, C5) from 0.5 s to 2.5 s, left channel. */
+std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, float>>& settings)
+{
+    EngineHarness engine(Random::kDefaultSeed, float(rate));
+    for (const auto& [id, value] : settings)
+        engine.set(id, value);
+    for (int key : {60, 64, 67, 72})
+        engine.noteOn(0, key);
+    const Stereo out = engine.renderSeconds(2.5);
+    return bandLevels(out.left, rate, size_t(0.5 * rate), out.size(),
+                      {44.0, 88.0, 177.0, 354.0, 707.0, 1414.0, 2828.0, 5657.0});
+}
+} // namespace
+
+TEST(EngineSampleRate, BellowsAndReleaseKeepTheirTimes)
+{
+    const double lfo44 = bellowsRate(44100.0), release44 = releaseTime(44100.0);
+    EXPECT_NEAR(lfo44, 12.0 * 0.35 * 0.35, 0.03);
+    for (double rate : kRates)
+    {
+        const double lfo = bellowsRate(rate), release = releaseTime(rate);
+        std::printf("%6.0f Hz: bellows LFO %.3f Hz, release to -60 dB %.1f ms\n", rate, lfo,
+                    1000.0 * release);
+        EXPECT_NEAR(lfo / lfo44, 1.0, 0.02) << rate;
+        EXPECT_NEAR(release / release44, 1.0, 0.02) << rate;
+    }
+}
+
+// The octave bands up to 5.7 kHz. Above, the reed voices' aliasing (their sines are not band-
+// limited) and the bilinear warping of the sound box's low-pass near 22 kHz differ by rate.
+TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> settings;
+        double tolerance; // dB
+    };
+    // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
+    // whose room modes move by the rounding of the scaled line lengths.
+    const Case cases[] = {{"defaults", {}, 0.5},
+                          {"click and reverb", {{S::kKeys, 0.8f}, {S::kReverbMix, 1.0f}}, 1.0}};
+    for (const Case& c : cases)
+    {
+        const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
+        for (double rate : kRates)
+        {
+            const std::vector<double> levels = chordSpectrum(rate, c.settings);
+            double worst = 0.0;
+            for (size_t band = 0; band < levels.size(); ++band)
+                worst = std::max(worst, std::fabs(levels[band] - reference[band]));
+            std::printf("%s, %6.0f Hz: largest band difference %.2f dB\n", c.name, rate, worst);
+            EXPECT_LT(worst, c.tolerance) << c.name << " " << rate;
+        }
+    }
+}
