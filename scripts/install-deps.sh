@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format ccache
   libyaml-dev
   libcairo2-dev libx11-dev libfontconfig-dev fontconfig fonts-liberation fonts-wine
-  libsndfile1-dev libsmf-dev libfftw3-dev
+  libsndfile1-dev libfftw3-dev
   xvfb xauth xdotool
   libxtst-dev
   amsynth

@@ -31,16 +31,20 @@ TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_BUILD_FUZZ=ON \
   -DTAVO_BUILD_TESTS=OFF -DTAVO_BUILD_BENCH=OFF -DTAVO_SANITIZE=address \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build/fuzz --target preset_fuzz theme_fuzz conversion_fuzz
-rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus/{preset,theme,conversion}
+cmake --build build/fuzz --target preset_fuzz theme_fuzz conversion_fuzz midi_fuzz
+rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus/{preset,theme,conversion,midi}
 find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/preset/ \;
 cp resources/Appearance/*.yaml build/fuzz/corpus/theme/
-run_fuzz() { # target, inputs, longest input
-  (cd build/fuzz && ASAN_OPTIONS=detect_leaks=1 "./fuzz/$1_fuzz" -runs="$2" -max_len="$3" -seed=1 "corpus/$1")
+cp fuzz/seeds/midi/*.mid build/fuzz/corpus/midi/
+run_fuzz() { # target, inputs, longest input[, more sanitizer options]
+  (cd build/fuzz && ASAN_OPTIONS="detect_leaks=1${4:+:$4}" "./fuzz/$1_fuzz" -runs="$2" -max_len="$3" -seed=1 "corpus/$1")
 }
 run_fuzz preset 20000 4096
 run_fuzz theme 10000 4096
-run_fuzz conversion 3000 1024
+# The conversion frees much memory per input; with the sanitizer's default quarantine (256 MiB
+# held back from reuse) every input runs on fresh pages and the target is several times slower.
+run_fuzz conversion 3000 1024 quarantine_size_mb=16
+run_fuzz midi 50000 4096
 # The Windows platform services, cross-built with mingw-w64 and run under wine.
 bash scripts/test-windows.sh
 echo "All tests passed."

@@ -2,7 +2,6 @@
 #include "HostTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <smf.h>
 
 #include <sys/stat.h>
 
@@ -87,24 +86,16 @@ TEST_F(AmsynthRender, NotesFromTheCommandLineSoundAtTheirPitch)
     }
 }
 
-// A standard MIDI file written with libsmf: tempo map and ticks must come out as seconds.
+// A standard MIDI file: tempo map and ticks must come out as seconds.
 TEST_F(AmsynthRender, StandardMidiFileIsPlayedInTime)
 {
     std::string midi = m_dir + "/tune.mid";
-    {
-        smf_t* smf = smf_new();
-        ASSERT_NE(smf, nullptr);
-        ASSERT_EQ(smf_set_ppqn(smf, 96), 0);
-        smf_track_t* track = smf_track_new();
-        smf_add_track(smf, track);
-        // 120 bpm: a quarter note is 0.5 s. Key 69 from beat 1 to beat 3, key 76 from 4 to 6.
-        smf_track_add_event_pulses(track, smf_event_new_from_bytes(0x90, 69, 100), 96);
-        smf_track_add_event_pulses(track, smf_event_new_from_bytes(0x80, 69, 0), 288);
-        smf_track_add_event_pulses(track, smf_event_new_from_bytes(0x90, 76, 100), 384);
-        smf_track_add_event_pulses(track, smf_event_new_from_bytes(0x80, 76, 0), 576);
-        ASSERT_EQ(smf_save(smf, midi.c_str()), 0);
-        smf_delete(smf);
-    }
+    // 96 ticks per quarter note at the default 120 bpm: a quarter note is 0.5 s. Key 69 from
+    // beat 1 to beat 3, key 76 from 4 to 6.
+    const std::string events = hosttest::midiEvent(96, 0x90, 69, 100) +
+                               hosttest::midiEvent(192, 0x80, 69, 0) +
+                               hosttest::midiEvent(96, 0x90, 76, 100) + hosttest::midiEvent(192, 0x80, 76, 0);
+    ASSERT_TRUE(hosttest::writeBytes(midi, hosttest::midiHeader(0, 1, 96) + hosttest::midiTrack(events)));
     hosttest::Audio audio;
     hosttest::ToolResult result = render({"--midi", midi, "--tail", "0.5"}, audio);
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -16,6 +17,22 @@ TEST(CommandLine, MistakesAndFailuresAreReported)
     const std::string textFile = dir + "/text.so";
     std::ofstream(textFile) << "not a library\n";
     const std::string wav = dir + "/out.wav";
+    // Broken MIDI files: a chunk cut short, lengths far beyond the file, a time of five bytes.
+    const std::string header = hosttest::midiHeader(0, 1, 96);
+    const std::string note = std::string("\x00\x90\x3c\x64", 4);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } midiFiles[] = {
+        {"truncated.mid", header + hosttest::midiTrack(note).substr(0, 12)},
+        {"huge-chunk.mid", header + "MTrk\xff\xff\xff\xf0" + note},
+        {"huge-meta.mid", header + hosttest::midiTrack(std::string("\x00\xff\x03\xff\xff\xff\x7f", 7))},
+        {"bad-time.mid", header + hosttest::midiTrack("\x80\x80\x80\x80\x01" + note)},
+        {"no-header.mid", hosttest::midiTrack(note)},
+    };
+    for (const auto& file : midiFiles)
+        ASSERT_TRUE(hosttest::writeBytes(dir + "/" + file.name, file.bytes));
     struct Case
     {
         std::vector<std::string> args;
@@ -47,6 +64,13 @@ TEST(CommandLine, MistakesAndFailuresAreReported)
         {{"render", PROBE_OK, wav, "--length", "1", "--format", "8"}, 2, "--format must be"},
         {{"render", PROBE_OK, wav, "--length", "1", "--channel", "17"}, 2, "--channel must be 1..16"},
         {{"render", PROBE_OK, wav, "--midi", textFile}, 1, "not a readable standard MIDI file"},
+        {{"render", PROBE_OK, wav, "--midi", dir + "/truncated.mid"},
+         1,
+         "claims 8 bytes but the file has 4 left"},
+        {{"render", PROBE_OK, wav, "--midi", dir + "/huge-chunk.mid"}, 1, "claims 4294967280 bytes"},
+        {{"render", PROBE_OK, wav, "--midi", dir + "/huge-meta.mid"}, 1, "claims 268435455 bytes"},
+        {{"render", PROBE_OK, wav, "--midi", dir + "/bad-time.mid"}, 1, "longer than four bytes"},
+        {{"render", PROBE_OK, wav, "--midi", dir + "/no-header.mid"}, 1, "no MIDI file header"},
         {{"render", PROBE_OK, wav, "--length", "1", "--set", "0=2"}, 2, "must be a number 0..1"},
         {{"render", PROBE_OK, dir + "/missing/out.wav", "--length", "1"},
          1,
@@ -70,7 +94,9 @@ TEST(CommandLine, MistakesAndFailuresAreReported)
         if (entry->d_name[0] != '.')
             names.push_back(entry->d_name);
     ::closedir(d);
-    EXPECT_EQ(names, std::vector<std::string>{"text.so"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bad-time.mid", "huge-chunk.mid", "huge-meta.mid",
+                                               "no-header.mid", "text.so", "truncated.mid"}));
 }
 
 TEST(CommandLine, HelpAndSetAnswerOnStandardOutput)

@@ -168,4 +168,58 @@ std::string makeTempDir()
     return name;
 }
 
+bool writeBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::string midiQuantity(uint32_t value)
+{
+    std::string bytes(1, static_cast<char>(value & 0x7f));
+    while (value >>= 7)
+        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7f)));
+    return bytes;
+}
+
+namespace
+{
+std::string bigEndian(uint32_t value, int count)
+{
+    std::string bytes;
+    for (int i = count - 1; i >= 0; --i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+} // namespace
+
+std::string midiChunk(const std::string& kind, const std::string& body)
+{
+    return kind + bigEndian(static_cast<uint32_t>(body.size()), 4) + body;
+}
+
+std::string midiHeader(uint16_t format, uint16_t tracks, uint16_t ticksPerQuarter)
+{
+    return midiChunk("MThd", bigEndian(format, 2) + bigEndian(tracks, 2) + bigEndian(ticksPerQuarter, 2));
+}
+
+std::string midiTrack(const std::string& events)
+{
+    return midiChunk("MTrk", events + std::string("\x00\xff\x2f\x00", 4));
+}
+
+std::string midiEvent(uint32_t delta, uint8_t status, uint8_t data1, uint8_t data2)
+{
+    return midiQuantity(delta) +
+           std::string{static_cast<char>(status), static_cast<char>(data1), static_cast<char>(data2)};
+}
+
+std::string midiTempo(uint32_t delta, uint32_t microsecondsPerQuarter)
+{
+    return midiQuantity(delta) + std::string("\xff\x51\x03", 3) + bigEndian(microsecondsPerQuarter, 3);
+}
+
 } // namespace hosttest

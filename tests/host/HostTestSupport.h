@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the end-to-end host tests: running the tavo-host binary, reading WAV files and
 // measuring the pitch of rendered audio.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,22 @@ double fundamental(const std::vector<float>& x, int rate, size_t start, size_t l
 
 /** A fresh empty folder under the system's temporary folder, removed with its content at exit. */
 std::string makeTempDir();
+
+/** Writes `bytes` to the file at `path`; false when it cannot. */
+bool writeBytes(const std::string& path, const std::string& bytes);
+
+// Standard MIDI files built byte by byte, so tests can make them well-formed or broken at will.
+/** A variable-length quantity (at most 0x0FFFFFFF). */
+std::string midiQuantity(uint32_t value);
+/** A chunk: the four-character kind, the body's length (big-endian) and the body. */
+std::string midiChunk(const std::string& kind, const std::string& body);
+/** A header chunk of six bytes: format, track count, ticks per quarter note. */
+std::string midiHeader(uint16_t format, uint16_t tracks, uint16_t ticksPerQuarter);
+/** A track chunk of the events given (each a delta time and an event), closed by end of track. */
+std::string midiTrack(const std::string& events);
+/** A channel message of three bytes after `delta` ticks. */
+std::string midiEvent(uint32_t delta, uint8_t status, uint8_t data1, uint8_t data2);
+/** A tempo meta event after `delta` ticks. */
+std::string midiTempo(uint32_t delta, uint32_t microsecondsPerQuarter);
 
 } // namespace hosttest

@@ -332,4 +332,33 @@ TEST(TavoLXCommand, RenderWritesTheOutputs)
     EXPECT_EQ(audio.frames(), 48000u);
 }
 
+// The same notes from a MIDI file (with a tempo change and running status) and from the command
+// line give the same audio, sample for sample. 128 ticks per quarter note make every time exact:
+// a tick is 1/256 s at the starting 120 bpm and 1/512 s at 240 bpm from 1 s on.
+TEST(TavoLXCommand, MidiFileAndNoteListRenderAlike)
+{
+    const std::string dir = hosttest::makeTempDir();
+    const std::string midi = dir + "/phrase.mid";
+    const std::string events = hosttest::midiEvent(128, 0x90, 60, 100) +         // 0.5 s
+                               hosttest::midiTempo(128, 250000) +                // 1 s: 240 bpm
+                               hosttest::midiEvent(0, 0x90, 64, 90) +            // 1 s
+                               hosttest::midiEvent(256, 0x80, 60, 0) +           // 1.5 s
+                               hosttest::midiQuantity(256) + std::string{64, 0}; // 2 s, running status
+    ASSERT_TRUE(hosttest::writeBytes(midi, hosttest::midiHeader(0, 1, 128) + hosttest::midiTrack(events)));
+    hosttest::Audio fromFile, fromList;
+    for (auto [source, audio] :
+         {std::pair<std::vector<std::string>, hosttest::Audio*>{{"--midi", midi}, &fromFile},
+          {{"--notes", "60:0.5:1.5:100,64:1:2:90"}, &fromList}})
+    {
+        std::vector<std::string> args = {"render", TAVOLX_SO, dir + "/out.wav", "--tail", "0.5", "--quiet"};
+        args.insert(args.end(), source.begin(), source.end());
+        hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_TRUE(hosttest::readAudio(dir + "/out.wav", *audio));
+    }
+    EXPECT_EQ(fromFile.frames(), static_cast<size_t>(2.5 * fromFile.rate));
+    EXPECT_GT(hosttest::rms(fromFile.samples, 0, fromFile.samples.size()), 0.001);
+    EXPECT_TRUE(fromFile.samples == fromList.samples);
+}
+
 } // namespace

@@ -1,13 +1,15 @@
 #include "MidiSequence.h"
 
-#include <smf.h>
+#include "StandardMidiFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace vsthost
 {
@@ -219,42 +221,34 @@ bool MidiSequence::addChannelPressures(const std::string& list, uint8_t channel,
 
 bool MidiSequence::loadMidiFile(const std::string& path, std::string& error)
 {
-    // libsmf does not free its work on a file without a header chunk, and complains on
-    // standard error; such files are turned away here first.
-    char header[8] = {0};
-    FILE* file = std::fopen(path.c_str(), "rb");
-    size_t got = file ? std::fread(header, 1, sizeof header, file) : 0;
-    if (file)
-        std::fclose(file);
-    if (got != sizeof header || std::memcmp(header, "MThd", 4) != 0)
+    const std::string failure = path + ": not a readable standard MIDI file: ";
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
     {
-        error = path + ": not a readable standard MIDI file";
+        error = failure + std::strerror(errno);
         return false;
     }
-    smf_t* smf = smf_load(path.c_str());
-    if (!smf)
+    // One byte more than the largest file read tells a larger file from one of that size.
+    std::vector<uint8_t> data;
+    uint8_t block[65536];
+    while (data.size() <= kMaxMidiFileSize)
     {
-        error = path + ": not a readable standard MIDI file";
+        const size_t got = std::fread(block, 1, sizeof block, file.get());
+        if (got == 0)
+            break;
+        data.insert(data.end(), block, block + got);
+    }
+    if (std::ferror(file.get()))
+    {
+        error = failure + std::strerror(errno);
         return false;
     }
-    std::vector<MidiMessage> loaded;
-    smf_rewind(smf);
-    while (smf_event_t* event = smf_get_next_event(smf))
+    std::string reason;
+    if (!readStandardMidiFile(data.data(), data.size(), m_messages, reason))
     {
-        if (smf_event_is_metadata(event) || smf_event_is_sysex(event) || event->midi_buffer_length < 1)
-            continue;
-        uint8_t status = event->midi_buffer[0];
-        if (status < 0x80 || status >= 0xf0)
-            continue;
-        MidiMessage m;
-        m.seconds = std::max(0.0, event->time_seconds);
-        m.size = static_cast<uint8_t>(std::min(event->midi_buffer_length, 3));
-        for (int i = 0; i < m.size; ++i)
-            m.bytes[i] = event->midi_buffer[i];
-        loaded.push_back(m);
+        error = failure + reason;
+        return false;
     }
-    smf_delete(smf);
-    m_messages.insert(m_messages.end(), loaded.begin(), loaded.end());
     return true;
 }
 

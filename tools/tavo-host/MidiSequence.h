@@ -36,7 +36,8 @@ class MidiSequence
     /** "TIME:PRESSURE", channel aftertouch 0..127. */
     bool addChannelPressures(const std::string& list, uint8_t channel, std::string& error);
 
-    /** Adds the channel messages of a standard MIDI file (meta and system messages are skipped). */
+    /** Adds the channel messages of a standard MIDI file (meta and system messages are skipped); on a
+        malformed file nothing is added and `error` names the file and what is wrong. */
     bool loadMidiFile(const std::string& path, std::string& error);
 
     /**
