@@ -8,7 +8,9 @@
 //
 // One plug-in serves many inputs (starting one costs far more than converting a program): the
 // user folder is emptied before every input, and the plug-in, whose library keeps what it
-// converted, is replaced every kInputsPerPlugin inputs.
+// converted, is replaced every kInputsPerPlugin inputs. What the library keeps is no leak, so the
+// fuzzer's check after each input is off (-detect_leaks=0); the sanitizer's check at exit, after
+// the last plug-in is gone, still finds every leak.
 #include "FuzzSupport.h"
 
 #include "MacKit.h"
@@ -51,7 +53,7 @@ const Layout kLayouts[4] = {
     {"fxb", 160 + kParameterBlock + kBankRecords* kRecordSize, 160, "FBCh", kBankRecords},
     {"bnk", kParameterBlock + kBankRecords* kRecordSize, 0, nullptr, kBankRecords},
     {"bnk", kBankRecords* kRecordSize, 0, nullptr, kBankRecords}};
-constexpr int kInputsPerPlugin = 256;
+constexpr int kInputsPerPlugin = 1024;
 
 void putBigEndian32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {

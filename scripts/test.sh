@@ -36,14 +36,16 @@ rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus/{preset,theme,conversion,
 find resources/Presets -name '*.yaml' -exec cp {} build/fuzz/corpus/preset/ \;
 cp resources/Appearance/*.yaml build/fuzz/corpus/theme/
 cp fuzz/seeds/midi/*.mid build/fuzz/corpus/midi/
-run_fuzz() { # target, inputs, longest input[, more sanitizer options]
-  (cd build/fuzz && ASAN_OPTIONS="detect_leaks=1${4:+:$4}" "./fuzz/$1_fuzz" -runs="$2" -max_len="$3" -seed=1 "corpus/$1")
+run_fuzz() { # target, inputs, longest input[, more sanitizer options[, more fuzzer options]]
+  (cd build/fuzz && ASAN_OPTIONS="detect_leaks=1${4:+:$4}" "./fuzz/$1_fuzz" -runs="$2" -max_len="$3" -seed=1 \
+    ${5:-} "corpus/$1")
 }
 run_fuzz preset 20000 4096
 run_fuzz theme 10000 4096
 # The conversion frees much memory per input; with the sanitizer's default quarantine (256 MiB
 # held back from reuse) every input runs on fresh pages and the target is several times slower.
-run_fuzz conversion 3000 1024 quarantine_size_mb=16
+# Its plug-in keeps what it converted from input to input: leaks are checked at exit only.
+run_fuzz conversion 3000 1024 quarantine_size_mb=16 -detect_leaks=0
 run_fuzz midi 50000 4096
 # The Windows platform services, cross-built with mingw-w64 and run under wine.
 bash scripts/test-windows.sh
