@@ -104,6 +104,45 @@ TEST_F(EditorLayout, EachSavedZoomLevelOpensAtItsSizeWithTheLayoutScaled)
     }
 }
 
+TEST_F(EditorLayout, AHostThatSizesItsWindowBeforeOpeningGetsTheSavedZoomsSize)
+{
+    // As most hosts do: getRect, size the window, then open.
+    auto reportedSize = [](AEffect* fx)
+    {
+        ERect* r = nullptr;
+        fx->dispatcher(fx, effEditGetRect, 0, 0, &r, 0.f);
+        return r ? std::make_pair(r->right - r->left, r->bottom - r->top) : std::make_pair(0, 0);
+    };
+    for (const ZoomCase& c : kZoomCases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        editor->getPreferences().saveSkinSizeIndex(c.level);
+        AEffect* fresh = VSTPluginMain(fakeHost); // a new instance reads the saved zoom
+        ASSERT_NE(fresh, nullptr);
+        gHost.windowSizes.clear();
+        EXPECT_EQ(reportedSize(fresh), std::make_pair(c.reportedWidth, c.reportedHeight));
+        fresh->dispatcher(fresh, effEditOpen, 0, 0, nullptr, 0.f);
+        EXPECT_EQ(reportedSize(fresh), std::make_pair(c.reportedWidth, c.reportedHeight));
+        EXPECT_TRUE(gHost.windowSizes.empty()) << "nothing to resize";
+        fresh->dispatcher(fresh, effEditClose, 0, 0, nullptr, 0.f);
+        fresh->dispatcher(fresh, effClose, 0, 0, nullptr, 0.f);
+    }
+
+    // The saved zoom changes between the host's question and the opening (another instance
+    // zoomed): the opening asks the host to resize its window.
+    editor->getPreferences().saveSkinSizeIndex(1.f);
+    AEffect* fresh = VSTPluginMain(fakeHost);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(reportedSize(fresh), std::make_pair(840, 568));
+    editor->getPreferences().saveSkinSizeIndex(5.f);
+    gHost.windowSizes.clear();
+    fresh->dispatcher(fresh, effEditOpen, 0, 0, nullptr, 0.f);
+    EXPECT_EQ(gHost.windowSizes, (std::vector<std::pair<int32_t, int32_t>>{{1663, 1124}}));
+    EXPECT_EQ(reportedSize(fresh), std::make_pair(1663, 1124));
+    fresh->dispatcher(fresh, effEditClose, 0, 0, nullptr, 0.f);
+    fresh->dispatcher(fresh, effClose, 0, 0, nullptr, 0.f);
+}
+
 TEST_F(EditorLayout, BackgroundLayoutFollowsEachAxisAndLeavesUnusedTagsAlone)
 {
     const struct

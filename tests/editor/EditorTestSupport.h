@@ -32,6 +32,7 @@ struct HostLog
 {
     std::vector<std::pair<int32_t, float>> automations;
     std::vector<std::pair<int32_t, int32_t>> windowSizes;
+    std::vector<std::string> gestures; // "begin 3", "end 3", in order
     bool acceptSize = true;
 };
 inline HostLog gHost;
@@ -46,6 +47,12 @@ inline intptr_t VSTCALLBACK fakeHost(AEffect*, int32_t opcode, int32_t index, in
     case audioMasterAutomate:
         gHost.automations.emplace_back(index, opt);
         return 0;
+    case audioMasterBeginEdit:
+        gHost.gestures.push_back("begin " + std::to_string(index));
+        return 1;
+    case audioMasterEndEdit:
+        gHost.gestures.push_back("end " + std::to_string(index));
+        return 1;
     case audioMasterSizeWindow:
         gHost.windowSizes.emplace_back(index, static_cast<int32_t>(value));
         return gHost.acceptSize ? 1 : 0;

@@ -153,6 +153,25 @@ TEST_F(DefaultValue, EditsNestAndTheFrameHearsTheOuterPairOnly)
     EXPECT_EQ(editor.calls, (std::vector<std::string>{"begin 12", "end 12"}));
 }
 
+TEST_F(DefaultValue, AGestureOpenWhenTheControlGoesOrThePressIsTakenAwayIsEnded)
+{
+    // Removed while pressed (a dialog's button closing its dialog): the frame hears the end.
+    auto* removedControl = add(new PlainControl(CRect(0, 0, 10, 10), &listener, 4));
+    removedControl->beginEdit();
+    removedControl->beginEdit();
+    frame->removeView(removedControl);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"begin 4", "end 4"}));
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"begin", "end"}));
+
+    // A press taken away (a modal view appears) ends the gesture; without one nothing is told.
+    auto* held = add(new PlainControl(CRect(20, 0, 30, 10), &listener, 5));
+    EXPECT_EQ(held->onMouseCancel(), kMouseEventNotImplemented);
+    held->beginEdit();
+    EXPECT_EQ(held->onMouseCancel(), kMouseEventHandled);
+    EXPECT_FALSE(held->isEditing());
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"begin 4", "end 4", "begin 5", "end 5"}));
+}
+
 // --- kick button ---
 
 class KickButton : public ControlTest

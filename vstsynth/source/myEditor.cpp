@@ -67,7 +67,11 @@ myEditor::myEditor(Vst2Plugin* effect, PresetManager& presetManager, EditorToPlu
     for (auto& mark : m_newKeyMarks)
         mark.store(0, std::memory_order_relaxed);
 
-    rect = ERect{0, 0, static_cast<int16_t>(kDesignHeight), static_cast<int16_t>(kDesignWidth)};
+    // Hosts size their window from getRect before the first open: report the saved zoom's size.
+    double savedWidth = kDesignWidth, savedHeight = kDesignHeight;
+    float savedScaleX = 1.f, savedScaleY = 1.f;
+    getWidthAndHeight(m_preferences.loadSkinSizeIndex(), savedWidth, savedHeight, savedScaleX, savedScaleY);
+    rect = ERect{0, 0, static_cast<int16_t>(savedHeight), static_cast<int16_t>(savedWidth)};
 
     const std::string fontPath = Platform::getPathForAppResource("Fonts/Tahoma_Small.ttf");
     if (!m_fontRegistry.registerFont(fontPath.c_str(), m_fontName))
@@ -101,6 +105,7 @@ bool myEditor::open(void* parentWindow)
     float zoomScaleX = 1.f, zoomScaleY = 1.f;
     getWidthAndHeight(zoomLevel, m_width, m_height, zoomScaleX, zoomScaleY);
     m_fontFactory->setVerticalScaleFactor(zoomScaleY);
+    const ERect reported = rect;
     rect = ERect{0, 0, static_cast<int16_t>(m_height), static_cast<int16_t>(m_width)};
     m_scaleX = static_cast<float>(m_width) / static_cast<float>(kDesignWidth);
     m_scaleY = static_cast<float>(m_height) / static_cast<float>(kDesignHeight);
@@ -143,6 +148,10 @@ bool myEditor::open(void* parentWindow)
                                    &aboutBox);
 
     AEffGUIEditor::open(parentWindow);
+    // The saved zoom changed since the host last asked (another instance zoomed): the host's
+    // window was sized for the old rectangle.
+    if (reported.right != rect.right || reported.bottom != rect.bottom)
+        beforeSizeChange(CRect(0, 0, rect.right, rect.bottom), CRect(0, 0, reported.right, reported.bottom));
 
     std::unique_ptr<PluginCore::LibraryLock> lock;
     if (PluginCore* core = pluginCore())
@@ -166,6 +175,7 @@ void myEditor::close()
     m_toolBar.forgetViews();
     m_controls.fill(nullptr);
     AEffGUIEditor::close(); // forgets the host's window, then releases the frame and every view
+    endOpenGestures();      // releasing a pressed control ended its gesture; this is a safety net
 }
 
 bool myEditor::isOpen() const
@@ -367,6 +377,47 @@ void myEditor::handleZoom(float level)
         view->setMouseableArea(r);
         m_toolBar.onZoom(view, r);
     }
+}
+
+// --- edit gestures ---
+
+void myEditor::controlBeginEdit(CControl* control)
+{
+    const int32_t tag = control ? control->getTag() : -1;
+    if (tag < 0 || tag >= kNumParameters || m_controls[static_cast<size_t>(tag)] != control)
+        return;
+    bool& open = m_gestureOpen[static_cast<size_t>(tag)];
+    if (open)
+        return;
+    open = true;
+    AEffGUIEditor::beginEdit(tag);
+}
+
+void myEditor::controlEndEdit(CControl* control)
+{
+    // The control table may already be cleared (closing): what was begun is ended.
+    const int32_t tag = control ? control->getTag() : -1;
+    if (tag < 0 || tag >= kNumParameters)
+        return;
+    bool& open = m_gestureOpen[static_cast<size_t>(tag)];
+    if (!open)
+        return;
+    open = false;
+    AEffGUIEditor::endEdit(tag);
+}
+
+void myEditor::beginEdit(int32_t) {}
+
+void myEditor::endEdit(int32_t) {}
+
+void myEditor::endOpenGestures()
+{
+    for (int32_t tag = 0; tag < kNumParameters; ++tag)
+        if (m_gestureOpen[static_cast<size_t>(tag)])
+        {
+            m_gestureOpen[static_cast<size_t>(tag)] = false;
+            AEffGUIEditor::endEdit(tag);
+        }
 }
 
 // --- dependencies ---

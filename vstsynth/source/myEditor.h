@@ -99,6 +99,14 @@ class myEditor : public EditorCore,
 
     // --- controls, toolbar, dependencies (user-interface thread) ---
     void valueChanged(VSTGUI::CControl* control) override;
+    /** A parameter's control starts or ends a gesture: the host hears of it (touch automation).
+     *  No other control ever reaches the host: their tags are not parameter ids. */
+    void controlBeginEdit(VSTGUI::CControl* control) override;
+    void controlEndEdit(VSTGUI::CControl* control) override;
+    /** The frame's gesture calls carry bare tags, which dialog buttons share with parameter ids:
+     *  the gestures reach the host through controlBeginEdit and controlEndEdit instead. */
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
     VSTGUI::CMessageResult notify(VSTGUI::CBaseObject* sender, VSTGUI::IdStringPtr message) override;
     void setColours(int themeIndex) override;
     void handleZoom(float level) override;
@@ -157,6 +165,9 @@ class myEditor : public EditorCore,
     void applyPendingNews();
     void showPendingMessage();
 
+    /** Ends every gesture the host still believes open (the editor closes). */
+    void endOpenGestures();
+
     /** The preset library's lock when the core is the plug-in's (not in tests with a bare core). */
     PluginCore* pluginCore() const;
 
@@ -181,6 +192,7 @@ class myEditor : public EditorCore,
     VSTGUI::CFontRegistry m_fontRegistry;
     uint32_t m_lastHoverTicks = 0;
     std::atomic<const char*> m_pendingMessage{nullptr};
+    std::array<bool, kNumParameters> m_gestureOpen{}; // begin edit sent to the host, end not yet
 
     PreferencesRegistry m_preferences;
     AppearanceFactory m_appearanceFactory;

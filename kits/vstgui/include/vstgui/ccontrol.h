@@ -69,6 +69,8 @@ class CControl : public CView, public IDependency
     virtual void beginEdit();
     virtual void endEdit();
     bool isEditing() const { return editing > 0; }
+    /** Ends the gesture in progress, however deeply nested (a drag taken away, a view gone). */
+    void endOpenEdit();
 
     // --- listener and tag ---
     void setListener(IControlListener* l) { listener = l; }
@@ -85,6 +87,10 @@ class CControl : public CView, public IDependency
     /** True when the value differs from the old value or the view is marked dirty. */
     bool isDirty() const override;
     bool isTypeOf(IdStringPtr name) const override;
+    /** A press taken away mid-gesture ends the gesture; subclasses that undo a drag override it. */
+    CMouseEventResult onMouseCancel() override;
+    /** A control removed while pressed ends its gesture while the frame can still hear it. */
+    bool removed(CView* parentView) override;
 
   protected:
     IControlListener* listener;

@@ -99,6 +99,28 @@ void CControl::endEdit()
         listener->controlEndEdit(this);
 }
 
+void CControl::endOpenEdit()
+{
+    if (editing <= 0)
+        return;
+    editing = 1;
+    endEdit();
+}
+
+CMouseEventResult CControl::onMouseCancel()
+{
+    if (!isEditing())
+        return CView::onMouseCancel();
+    endOpenEdit();
+    return kMouseEventHandled;
+}
+
+bool CControl::removed(CView* parentView)
+{
+    endOpenEdit();
+    return CView::removed(parentView);
+}
+
 void CControl::setDirty(bool state)
 {
     CView::setDirty(state);
