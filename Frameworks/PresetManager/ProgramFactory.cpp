@@ -9,12 +9,9 @@
 #include "YamlEventParser.h"
 #include "YamlSchema.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <yaml.h>
 
 namespace
@@ -129,52 +126,6 @@ class PresetEmitter
 bool isBlank(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
-/** Writes text to path through a temporary file in the same folder; false with the reason. */
-bool replaceFileContents(const std::string& path, const std::string& text, std::string& reason)
-{
-    std::string tempPath;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        tempPath =
-            path + ".tmp" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(attempt);
-        fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-    {
-        reason = std::strerror(errno);
-        return false;
-    }
-    FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr)
-    {
-        reason = std::strerror(errno);
-        ::close(fd);
-        std::remove(tempPath.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    if (!ok)
-        reason = std::strerror(errno);
-    if (std::fclose(file) != 0 && ok)
-    {
-        ok = false;
-        reason = std::strerror(errno);
-    }
-    if (ok && std::rename(tempPath.c_str(), path.c_str()) != 0)
-    {
-        ok = false;
-        reason = std::strerror(errno);
-    }
-    if (!ok)
-        std::remove(tempPath.c_str());
-    return ok;
 }
 
 // Windows-1252 0x80..0x9F as Unicode code points; 0 marks the five unassigned bytes.
@@ -409,7 +360,7 @@ bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::st
     if (text.empty())
         return false;
     std::string reason;
-    if (path.empty() || !replaceFileContents(path, text, reason))
+    if (path.empty() || !Platform::replaceFileContents(path, text, reason))
     {
         Platform::LogLine(m_log) << "Failed to create preset file " << path << " for program "
                                  << program->getName() << (reason.empty() ? "" : ": ") << reason;

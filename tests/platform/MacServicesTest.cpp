@@ -71,6 +71,14 @@ TEST_F(MacServices, MessageBoxButtonsAndAnswers)
     MessageBox(0, nullptr, nullptr, 0);
     ASSERT_EQ(m_alerts.size(), 1u);
     EXPECT_EQ(m_alerts[0].messageText, "");
+
+    // The platform-neutral form that the editor calls is this same box.
+    m_alerts.clear();
+    m_alertAnswer = 0;
+    EXPECT_EQ(Platform::messageBox("Cannot create IPlatformFont", "Failure", 0), 1);
+    ASSERT_EQ(m_alerts.size(), 1u);
+    EXPECT_EQ(m_alerts[0].messageText, "Failure");
+    EXPECT_EQ(m_alerts[0].informativeText, "Cannot create IPlatformFont");
 }
 
 TEST_F(MacServices, FileIdIsTheInodeOfTheSafelyNamedUserPreset)

@@ -139,7 +139,7 @@ ZRMBackgroundBitmap::ZRMBackgroundBitmap(CCoord width, CCoord height, const Tavo
     if (m_font->getNbReference() <= 0)
         m_font->remember();
     if (!m_font->getPlatformFont())
-        MessageBox(0, "Cannot create IPlatformFont", "Failure", 0);
+        Platform::messageBox("Cannot create IPlatformFont", "Failure", 0);
     const std::string logoPath = Platform::getPathForAppResource("tavo_logo.png");
     m_logo = new CBitmap(logoPath.empty() ? nullptr : IPlatformBitmap::createFromPath(logoPath.c_str()));
 }

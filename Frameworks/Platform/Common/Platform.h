@@ -127,6 +127,21 @@ class DirTreeCallback
 void forEachFileInDir(const std::string& folder, DirTreeCallback& callback, const char* suffix,
                       unsigned long depthLimit);
 
+// --- saving files (per platform) ---
+
+/** Replaces the contents of the file at path (created when missing) so that the file is at every
+    moment either its old whole or its new whole: the text is written to a temporary file in the
+    same folder, flushed to the disk and then moved over the old name in one step. False, with
+    reason set to the system's account of what failed, when anything failed; the old file is then
+    as it was and no temporary file is left. POSIX form beside the macOS services (also Linux);
+    Windows form in Frameworks/Platform/Windows. Never on the audio thread. */
+bool replaceFileContents(const std::string& path, const std::string& contents, std::string& reason);
+
+/** A modal message box with the caption and the text; type 0 (the only one the editor uses) shows
+    one acknowledging button and gives 1. Editor's thread. The system's own message box on
+    Windows, the global MessageBox below elsewhere. */
+int messageBox(const char* text, const char* caption, int type);
+
 // --- per-platform operations ---
 
 /** The plug-in's resource folder (found once) + name; names use "/" ("Fonts/Tahoma_Small.ttf").

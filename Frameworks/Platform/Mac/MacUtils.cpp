@@ -38,6 +38,11 @@ int MessageBox(int /*owner*/, const char* text, const char* caption, int type)
     return MacKit::runModalAlert(alert) == 0 ? 1 : 0;
 }
 
+int Platform::messageBox(const char* text, const char* caption, int type)
+{
+    return MessageBox(0, text, caption, type);
+}
+
 bool getProductDir(const char* /*unused*/, char* out, std::size_t outSize)
 {
     AutoreleasePool pool;

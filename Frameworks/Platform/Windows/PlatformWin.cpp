@@ -159,6 +159,11 @@ std::uint64_t fileIndex(HANDLE handle)
 
 } // namespace
 
+int messageBox(const char* text, const char* caption, int type)
+{
+    return showMessageBox(text, caption, static_cast<unsigned>(type));
+}
+
 void setModuleHandle(void* module)
 {
     sModule.store(static_cast<HMODULE>(module));

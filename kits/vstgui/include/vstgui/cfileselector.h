@@ -75,7 +75,6 @@ class CNewFileSelector : public CBaseObject
 
   private:
     CNewFileSelector(CFrame* frame, Style style);
-    bool runChooser(const std::string& program, const std::string& executable);
 
     CFrame* frame;
     Style style;
