@@ -10,6 +10,29 @@ DelayL::DelayL(float d, long longest)
 
 void DelayL::setDelay(float d)
 {
+    m_glideLeft = 0;
+    placeRead(d);
+}
+
+void DelayL::glideDelay(float d, int samples)
+{
+    if (samples <= 1 || !(d <= static_cast<float>(m_maxDelay)) || d < 0.0f)
+    {
+        setDelay(d);
+        return;
+    }
+    m_glideTarget = d;
+    m_glideStep = (d - m_delay) / static_cast<float>(samples);
+    m_glideLeft = samples;
+}
+
+void DelayL::stepGlide()
+{
+    placeRead(--m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
+}
+
+void DelayL::placeRead(float d)
+{
     float position;
     if (!(d <= static_cast<float>(m_maxDelay))) // beyond the line, infinite or NaN
     {
@@ -41,6 +64,17 @@ void DelayL::setDelay(float d)
 float DelayL::feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                             float last)
 {
+    // While the delay glides, the read position moves before each sample: tickmod one by one.
+    int n = 0;
+    for (; n < frames && m_glideLeft > 0; ++n)
+    {
+        last = tickmod(input[n * stride] + last * feedback);
+        output[n] = last;
+    }
+    input += n * stride;
+    output += n;
+    frames -= n;
+
     // tickmod with the positions in locals: stores into the line cannot change them.
     float* line = m_line.data();
     const long length = m_lineLength;

@@ -19,10 +19,19 @@ class DelayL
      * sample). Below 0: no delay, reported as 0.5. Measured from the next written sample.
      */
     void setDelay(float d);
+    /**
+     * Moves the delay to d (as setDelay holds it) in `samples` equal steps, one before each of the
+     * next ticks, so that the read position slides instead of jumping; 1 or less sets it at once.
+     * setDelay ends a glide.
+     */
+    void glideDelay(float d, int samples);
+    bool isGliding() const { return m_glideLeft > 0; }
 
     /** Writes x and gives the line's output d samples earlier, interpolated. Audio thread. */
     float tickmod(float x)
     {
+        if (m_glideLeft > 0)
+            stepGlide();
         m_line[m_writeIndex] = x;
         if (++m_writeIndex == m_lineLength)
             m_writeIndex = 0;
@@ -53,6 +62,11 @@ class DelayL
     long getLineLength() const { return m_lineLength; }
 
   private:
+    /** Read position for delay d, as setDelay gives it. */
+    void placeRead(float d);
+    /** The next step of a glide. */
+    void stepGlide();
+
     float m_fraction = 0.0f;           // fractional part of the read position
     float m_fractionComplement = 1.0f; // 1 - fraction
     long m_writeIndex = 0;
@@ -61,4 +75,7 @@ class DelayL
     long m_maxDelay = 0;   // samples
     float m_delay = 0.0f;  // samples
     std::vector<float> m_line;
+    float m_glideStep = 0.0f;   // samples of delay per tick while gliding
+    float m_glideTarget = 0.0f; // samples
+    int m_glideLeft = 0;        // ticks until the glide reaches its target
 };

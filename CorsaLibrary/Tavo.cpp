@@ -108,11 +108,16 @@ void Tavo::setParameter(int a, int b, int c, int d)
 
 void Tavo::setHz(float f)
 {
+    glideHz(f, 0);
+}
+
+void Tavo::glideHz(float f, int samples)
+{
     for (ModuleFMop& op : m_operators)
         op.setHz(f);
     m_hz = f;
     updateChorusLaw();
-    updateComb();
+    updateComb(samples);
 }
 
 void Tavo::reset(float sr)
@@ -176,12 +181,15 @@ void Tavo::setOpA2NONint(float x)
     reset(m_sampleRate);
 }
 
-void Tavo::updateComb()
+void Tavo::updateComb(int glideSamples)
 {
     float d;
     if (m_bankRatio > 2)
         d = m_sampleRate / (m_hz * m_tuneComb);
     else
         d = m_sampleRate / (m_tuneComb * (static_cast<float>(m_bankRatio) * (m_hz * m_chorus)));
-    m_combLine.setDelay(d); // an infinite or NaN delay is held at the line's longest
+    if (glideSamples > 1)
+        m_combLine.glideDelay(d, glideSamples);
+    else
+        m_combLine.setDelay(d); // an infinite or NaN delay is held at the line's longest
 }

@@ -62,6 +62,9 @@ class Tavo
     void setParameter(int a, int b, int c, int d);
     /** Key frequency in Hz. */
     void setHz(float f);
+    /** Key frequency in Hz for a voice that still sounds: the comb's delay glides to its new
+     *  length over `samples` samples (no jump in the ringing comb). */
+    void glideHz(float f, int samples);
     /** Restarts every phase at 0 with the rate sr in Hz; the comb keeps its content. */
     void reset(float sr);
     /** New rate in Hz, phases untouched. */
@@ -73,8 +76,9 @@ class Tavo
     void initKeyTrkArray(bool on);
     /** Extra frequency factor of operator 2; a change restarts the phases. */
     void setOpA2NONint(float x);
-    /** Recomputes the comb delay from rate, key frequency, tuning, chorus and bank ratio. */
-    void updateComb();
+    /** Recomputes the comb delay from rate, key frequency, tuning, chorus and bank ratio; with
+     *  `glideSamples` above 1 the delay glides there. */
+    void updateComb(int glideSamples = 0);
 
     // --- read-out ---
     const ModuleFMop& getOperator(int n) const { return m_operators[static_cast<size_t>(n)]; }

@@ -327,6 +327,38 @@ TEST(DelayL, ReadIndexStaysInsideTheLineAtEveryWritePosition)
     SUCCEED();
 }
 
+// A glide moves the read position in equal steps, one before each tick: a ramp written into the
+// line comes out as the ramp less the delay of that tick, without a jump.
+TEST(DelayL, GlideSlidesTheDelayInEqualSteps)
+{
+    DelayL line(40.0f, 100);
+    float written = 0.0f;
+    for (int i = 0; i < 100; ++i)
+        line.tickmod(written++);
+    line.glideDelay(20.0f, 10);
+    EXPECT_TRUE(line.isGliding());
+    for (int k = 1; k <= 10; ++k)
+    {
+        const float out = line.tickmod(written);
+        EXPECT_NEAR(line.getDelay(), 40.0f - 2.0f * k, 1e-4f) << k;
+        EXPECT_NEAR(out, written - line.getDelay(), 1e-3f) << k;
+        ++written;
+    }
+    EXPECT_FALSE(line.isGliding());
+    EXPECT_EQ(line.getDelay(), 20.0f);
+    // setDelay ends a glide at once; a glide of one sample or to an unusable delay is a setDelay.
+    line.glideDelay(60.0f, 50);
+    line.tickmod(written++);
+    line.setDelay(30.0f);
+    EXPECT_FALSE(line.isGliding());
+    EXPECT_EQ(line.tickmod(written), written - 30.0f);
+    line.glideDelay(10.0f, 1);
+    EXPECT_EQ(line.getDelay(), 10.0f);
+    line.glideDelay(1000.0f, 50);
+    EXPECT_FALSE(line.isGliding());
+    EXPECT_EQ(line.getDelay(), 100.0f);
+}
+
 TEST(DelayL, NewDelayAndClearKeepALineOfTheRightLength)
 {
     DelayL line(3.0f, 4);

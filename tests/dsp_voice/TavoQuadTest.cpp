@@ -274,3 +274,23 @@ TEST(DelayLFeedbackBlock, EqualsTickmodWithFeedback)
         EXPECT_EQ(b.feedbackBlock(input.data(), 2, out.data(), 0, 0.7f, 3.0f), 3.0f);
     }
 }
+
+TEST(DelayLFeedbackBlock, GlideEqualsTickmodWithFeedback)
+{
+    DelayL a(30.0f, 100), b(30.0f, 100);
+    a.glideDelay(12.5f, 90);
+    b.glideDelay(12.5f, 90);
+    std::vector<float> input(300), out(300);
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = std::sin(0.1f * static_cast<float>(n));
+    float last = 0.0f, lastB = 0.0f;
+    for (size_t from = 0; from < 300; from += 64) // the glide ends within the second block
+        lastB = b.feedbackBlock(input.data() + from, 1, out.data() + from,
+                                int(std::min<size_t>(64, 300 - from)), 0.6f, lastB);
+    for (size_t n = 0; n < 300; ++n)
+    {
+        last = a.tickmod(input[n] + last * 0.6f);
+        ASSERT_EQ(out[n], last) << n;
+    }
+    EXPECT_EQ(b.getDelay(), 12.5f);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -476,5 +477,42 @@ TEST(EngineKeyClick, ScalesWithTheDistanceOfKeysFromItsMiddle)
             EXPECT_LT(peak(mismatch), 1e-2f * loudest); // float rounding of the shared tone only
             EXPECT_LT(peak(clickFar, 18000, 20000), 1e-3f * loudest);
         }
+    }
+}
+
+// A voice taken over while it sounds (a steal, mono legato) is retuned at once while the old note
+// still rings in its comb resonator: a jump of the comb's delay clicked (1.6 times the steady
+// sound's largest step at a steal, 3.6 times in legato). The comb glides instead.
+TEST(EngineTakeover, NoClickWhenASoundingVoiceIsRetuned)
+{
+    struct Case
+    {
+        const char* name;
+        float voices;
+        std::vector<int> keys; // started 0.05 s apart, the last one at 0.6 s, all held
+    };
+    const Case cases[] = {{"steal (2 voices, the third key takes the first's slot)", 0.07f, {48, 55, 60}},
+                          {"mono legato 60 to 64", 0.0f, {60, 64}}};
+    for (const Case& c : cases)
+    {
+        EngineHarness engine;
+        // The factory preset "Bassoon Register" (every factory preset has Resonance of 0.5 or more).
+        engine.set({{S::kVolume, 0.18f},       {S::kBrighter1, 0.3f},     {S::kBrighter2, 0.25f},
+                    {S::kHarmonics11, 0.111f}, {S::kHarmonics12, 0.293f}, {S::kModulation1, 0.7f},
+                    {S::kHarmonics21, 0.396f}, {S::kHarmonics22, 0.305f}, {S::kModulation2, 0.9f},
+                    {S::kResonance, 0.65f},    {S::kChorus, 0.0f},        {S::kRatio, 0.0f},
+                    {S::kKeys, 0.5f},          {S::kBellowsRate, 0.21f},  {S::kBellowsMode, 0.05f},
+                    {S::kBreath, 0.5f},        {S::kBoxSize, 0.9f},       {S::kPBRange, 0.167f},
+                    {S::kCC2Breath, 1.0f},     {S::kHrPlus, 0.095f},      {S::kVoices, c.voices}});
+        const auto at = int64_t(0.6 * engine.rate);
+        for (size_t k = 0; k < c.keys.size(); ++k)
+            engine.noteOn(k + 1 == c.keys.size() ? at : int64_t(0.05 * engine.rate * double(k)), c.keys[k]);
+        const Stereo out = engine.renderSeconds(1.2);
+        const auto s = [&](double seconds) { return size_t(seconds * engine.rate); };
+        const float steady = std::max(largestStep(out.left, s(0.3), size_t(at) - s(0.02)),
+                                      largestStep(out.left, size_t(at) + s(0.25), s(1.2)));
+        const float takeover = largestStep(out.left, size_t(at) - 2, size_t(at) + s(0.03));
+        std::printf("%s: largest step %.2f times the steady sound's\n", c.name, takeover / steady);
+        EXPECT_LE(takeover, steady) << c.name;
     }
 }

@@ -224,6 +224,11 @@ class VstSynth : public DspEngine
     void applyPendingChanges();
     void applySampleRate(double rate);
     void startClick();
+    /** Whether the slot's amplitude envelope is not idle. */
+    bool isSounding(int slot) const;
+    /** Tunes a voice to hz; a voice that still sounds glides its comb there. */
+    void tune(Tavo& voice, float hz, bool sounding);
+    static constexpr double kTakeoverGlide = 0.010; // seconds of the comb's glide at a takeover
     /** The frequency that gives a one-pole filter at the render rate the response it has for
      *  `hz` at 44.1 kHz (its coefficient is linear in the frequency). */
     float onePoleHz(float hz) const;

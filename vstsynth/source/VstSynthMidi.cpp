@@ -143,6 +143,11 @@ void VstSynth::setNote(int key, int velocity, bool on)
     {
         m_heldKeys[static_cast<size_t>(key)].store(true, std::memory_order_relaxed);
         const int s = noteList.NoteOn(key, velocity, ampEnvelopePointers.data());
+        // In mono legato the note list gives -1 and only voice 0 is retuned.
+        const int v = std::min(m_polyphony == 1 || s < 0 ? 0 : s, kNumVoiceSlots - 1);
+        // Whether the voices to be tuned still sound, before their envelopes start again.
+        const bool sounding = isSounding(v);
+        const bool partnerSounding = v + 1 < kNumVoiceSlots && isSounding(v + 1);
         if (s >= 0 && s < kNumVoiceSlots)
         {
             const int noteVelocity = noteList.NoteV(s);
@@ -151,13 +156,12 @@ void VstSynth::setNote(int key, int velocity, bool on)
                 ampEnvelope[std::min(static_cast<size_t>(s) + 1, lastSlot)].keyOn(noteVelocity, 60);
             breathEnvelope[static_cast<size_t>(s)].keyOn(noteVelocity, 60);
         }
-        // In mono legato the note list gives -1 and only voice 0 is retuned.
-        const int v = std::min(m_polyphony == 1 || s < 0 ? 0 : s, kNumVoiceSlots - 1);
         Tavo& voice = voices[static_cast<size_t>(v)];
-        voice.setHz(freqtab[static_cast<size_t>(foldKey(key + transposition))]);
+        tune(voice, freqtab[static_cast<size_t>(foldKey(key + transposition))], sounding);
         if (interval != 0 && v + 1 < kNumVoiceSlots)
-            voices[static_cast<size_t>(v) + 1].setHz(
-                freqtab[static_cast<size_t>(foldKey(key + interval + transposition))] * 1.001f);
+            tune(voices[static_cast<size_t>(v) + 1],
+                 freqtab[static_cast<size_t>(foldKey(key + interval + transposition))] * 1.001f,
+                 partnerSounding);
         if (value(kKeys) > 0.5f)
             startClick();
         voiceNote[static_cast<size_t>(v)] = key;
@@ -180,12 +184,28 @@ void VstSynth::setNote(int key, int velocity, bool on)
             breathEnvelope[static_cast<size_t>(s)].keyOff();
         }
         if (m_polyphony == 1)
-            voices[0].setHz(
-                freqtab[static_cast<size_t>(foldKey((noteList.LastNote() & 127) + transposition))]);
+            tune(voices[0],
+                 freqtab[static_cast<size_t>(foldKey((noteList.LastNote() & 127) + transposition))],
+                 isSounding(0));
         activeNotes = std::max(activeNotes - 1.0f, 1.0f);
         if (value(kKeys) < 0.5f)
             startClick();
     }
+}
+
+bool VstSynth::isSounding(int slot) const
+{
+    return ampEnvelope[static_cast<size_t>(slot)].getState() != ADSR::kIdle;
+}
+
+void VstSynth::tune(Tavo& voice, float hz, bool sounding)
+{
+    // A voice taken over while it sounds (a stolen slot, mono legato): its comb still rings with
+    // the old note, and a jump of the comb's delay would click. The delay glides instead.
+    if (sounding)
+        voice.glideHz(hz, static_cast<int>(kTakeoverGlide * m_renderRate + 0.5));
+    else
+        voice.setHz(hz);
 }
 
 void VstSynth::startClick()
