@@ -288,12 +288,10 @@ TEST(EngineReverb, SpaceOffFadesOutAndStopsTheReverb)
 TEST(EngineSleep, FallsAsleepAfterFourSecondsOfSilenceAndWakesOnANote)
 {
     EngineHarness engine;
-    engine.set(S::kReverbMix, 1.0f); // a long tail that must not outlive the sleep
     engine.noteOn(0, 60);
     engine.noteOff(4410, 60);
     Stereo out = engine.renderSeconds(4.0);
     EXPECT_FALSE(engine.synth.isAsleep());
-    EXPECT_GT(peak(out.left, out.size() - 4410), 0.0f); // the reverb still rings
     out = engine.renderSeconds(0.2);
     EXPECT_TRUE(engine.synth.isAsleep());
     const size_t tail = endOfSound(out.left, 0.0f);
@@ -311,6 +309,26 @@ TEST(EngineSleep, FallsAsleepAfterFourSecondsOfSilenceAndWakesOnANote)
     engine.noteOn(0, 60);
     out = engine.renderSeconds(0.3);
     EXPECT_GT(rms(out.left, out.size() / 2), 0.01);
+}
+
+// The largest space rings for several seconds (RT60 about 4 s): the engine stays awake until the
+// tail has faded below -100 dBFS by itself, then falls asleep within a few seconds and the
+// outputs are exact zeros. Cutting the tail 4 s after the note stopped it dead at about -60 dB.
+TEST(EngineSleep, AReverbTailFadesOutBeforeTheEngineSleeps)
+{
+    EngineHarness engine;
+    engine.set(S::kReverbMix, 1.0f);
+    engine.noteOn(0, 60);
+    engine.noteOff(4410, 60);
+    const Stereo out = engine.renderSeconds(20.0);
+    EXPECT_TRUE(engine.synth.isAsleep());
+    const size_t end = std::max(endOfSound(out.left, 0.0f), endOfSound(out.right, 0.0f));
+    const size_t quiet = std::max(endOfSound(out.left, 1e-5f), endOfSound(out.right, 1e-5f));
+    EXPECT_GT(quiet, size_t(4.5 * engine.rate)); // the tail outlives the old time-out
+    EXPECT_LT(std::max(peak(out.left, end - 4410, end), peak(out.right, end - 4410, end)), 1e-5f);
+    EXPECT_LE(end, quiet + size_t(4.1 * engine.rate)); // asleep at most 4 s after falling quiet
+    std::printf("tail below -100 dBFS after %.1f s, asleep after %.1f s\n", double(quiet) / engine.rate,
+                double(end) / engine.rate);
 }
 
 TEST(EngineSleep, OnScreenKeysRestartTheSilenceCount)

@@ -12,6 +12,7 @@ namespace
 {
 constexpr float kReverbInputOffset = -1.0000000031710769e-29f;
 constexpr float kPressureSmoothing = 8.0f; // Hz, the aftertouch amount's low-pass
+constexpr float kQuietLevel = 1e-5f;       // -100 dBFS: below it the output counts as silent
 
 /** Zero for zero and subnormal values (exponent bits all zero). */
 inline float flushSubnormal(float x)
@@ -632,29 +633,30 @@ void VstSynth::runOutput(const BlockSettings& block, float* left, float* right, 
         if (w > 0.0f || reverbFade > 0.0f)
             reverbSample(block, w > 0.0f);
 
-        if (!sounded && ++silentSamples > block.silenceLimit)
-        {
-            // Only at the run's last sample (the caller ends runs there).
-            silentSamples = 0;
-            m_asleep = true;
-            clearTails(); // an old tail must not come back at the next note
-        }
-
-        const size_t at = static_cast<size_t>(first) + i;
+        float outLeft = frameOut[0], outRight = frameOut[1];
         if (block.pan)
         {
             const float r = m_runBellows[i];
-            if (left)
-                left[at] = (block.panBase - r) * frameOut[0];
-            if (right)
-                right[at] = r * frameOut[1];
+            outLeft = (block.panBase - r) * frameOut[0];
+            outRight = r * frameOut[1];
         }
-        else
+        const size_t at = static_cast<size_t>(first) + i;
+        if (left)
+            left[at] = outLeft;
+        if (right)
+            right[at] = outRight;
+
+        // The engine sleeps once nothing has sounded for the silence time and the output has
+        // stayed below -100 dBFS for as long: a reverb tail fades out by itself first.
+        if (std::fabs(outLeft) >= kQuietLevel || std::fabs(outRight) >= kQuietLevel)
+            silentSamples = 0;
+        else if (!sounded && ++silentSamples > block.silenceLimit)
         {
-            if (left)
-                left[at] = frameOut[0];
-            if (right)
-                right[at] = frameOut[1];
+            // Only at the run's last sample (the caller ends runs there; a restarted count only
+            // moves the sleep later).
+            silentSamples = 0;
+            m_asleep = true;
+            clearTails(); // an old tail must not come back at the next note
         }
     }
 }
