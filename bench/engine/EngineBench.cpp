@@ -36,10 +36,10 @@ struct Engine
         synth.initProcess();
         for (size_t id = 0; id < parameters.size(); ++id)
             synth.setParameter(int(id), parameters.getDefaultValue(id));
-        synth.setParameter(VstSynth::kVoices, 1.0f); // 16 voices
+        synth.setParameter(kVoices, 1.0f); // 16 voices
         synth.setSampleRate(rate);
-        synth.setParameter(VstSynth::kReverbMix, 0.75f);
-        synth.setParameter(VstSynth::kKeys, 0.8f);
+        synth.setParameter(kReverbMix, 0.75f);
+        synth.setParameter(kKeys, 0.8f);
     }
     void play(int notes)
     {

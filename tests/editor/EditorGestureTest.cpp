@@ -203,15 +203,15 @@ TEST_F(EditorGestures, PanelControlsNameTheirParameterAndEndEveryGesture)
     dragKnob(1);
     clickCentre(23); // HiBoost
     clickCentre(31); // CC to Volume
-    ASSERT_TRUE(static_cast<COptionMenu*>(editor->getControl(myEditor::kReverbTag))->chooseEntry(2));
+    ASSERT_TRUE(static_cast<COptionMenu*>(editor->getControl(kReverbMix))->chooseEntry(2));
     const CRect& voices = editor->getControlRect(17);
     clock.advance(1000);
     click(voices.left + voices.getWidth() * 0.8, voices.getCenter().y);
     // Not parameters: the advanced-view switch and the on-screen keyboard.
-    const CRect& advanced = editor->getControlRect(myEditor::kAdvancedViewTag);
+    const CRect& advanced = editor->getControlRect(kAdvancedViewTag);
     clock.advance(1000);
     click(advanced.getCenter().x, advanced.top + advanced.getHeight() / 4);
-    clickCentre(myEditor::kKeyboardRectTag);
+    clickCentre(kKeyboardRectTag);
 
     EXPECT_EQ(checkGestures(gHost.gestures, {1, 17, 23, 31, 45}), "") << joined(gHost.gestures);
     EXPECT_EQ(gHost.gestures.front(), "begin 1");

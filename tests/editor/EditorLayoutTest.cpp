@@ -92,8 +92,8 @@ TEST_F(EditorLayout, EachSavedZoomLevelOpensAtItsSizeWithTheLayoutScaled)
 
         const double sx = static_cast<float>(c.width) / 840.f;
         const double sy = static_cast<float>(c.height) / 568.f;
-        CRect rects[myEditor::kNumControls];
-        for (int tag = 0; tag < myEditor::kNumControls; ++tag)
+        CRect rects[kNumControlTags];
+        for (int tag = 0; tag < kNumControlTags; ++tag)
             rects[tag] = editor->getControlRect(tag);
         expectLayout(rects, sx, sy);
         // The controls stand in their rectangles.
@@ -163,7 +163,7 @@ TEST_F(EditorLayout, BackgroundLayoutFollowsEachAxisAndLeavesUnusedTagsAlone)
         context->endDraw();
 
         const CRect sentinel(1, 2, 3, 4);
-        CRect rects[ZRMBackgroundBitmap::kNumControlRects];
+        CRect rects[kNumControlTags];
         for (CRect& r : rects)
             r = sentinel;
         background->getAllrCtrls(rects);

@@ -56,7 +56,7 @@ class EditorRouting : public EditorFixture
     /** Clicks the upper ("show less") or lower ("show more") half of the advanced-view switch. */
     void clickAdvanced(bool more)
     {
-        const CRect& r = editor->getControlRect(myEditor::kAdvancedViewTag);
+        const CRect& r = editor->getControlRect(kAdvancedViewTag);
         click(r.getCenter().x, more ? r.bottom - r.getHeight() / 4 : r.top + r.getHeight() / 4);
     }
 };

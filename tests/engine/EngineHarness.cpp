@@ -27,15 +27,15 @@ void EngineHarness::set(std::initializer_list<std::pair<int, float>> values)
 
 void EngineHarness::pureTone()
 {
-    set({{VstSynth::kBrighter1, 0.0f},
-         {VstSynth::kBrighter2, 0.0f},
-         {VstSynth::kModulation1, 0.0f},
-         {VstSynth::kModulation2, 0.0f},
-         {VstSynth::kChorus, 0.0f},
-         {VstSynth::kRatio, 0.5f},
-         {VstSynth::kBreath, 0.0f},
-         {VstSynth::kBellowsMode, 0.0f},
-         {VstSynth::kBellowsRate, 0.27386f}});
+    set({{kBrighter1, 0.0f},
+         {kBrighter2, 0.0f},
+         {kModulation1, 0.0f},
+         {kModulation2, 0.0f},
+         {kChorus, 0.0f},
+         {kRatio, 0.5f},
+         {kBreath, 0.0f},
+         {kBellowsMode, 0.0f},
+         {kBellowsRate, 0.27386f}});
 }
 
 void EngineHarness::midi(int64_t frame, uint8_t status, uint8_t data1, uint8_t data2)

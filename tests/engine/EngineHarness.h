@@ -29,7 +29,7 @@ struct RecordingLinks : DspToPluginCoreInterface, DspToEditorInterface
     void reloadCurrentProgram() override
     {
         ++reloads;
-        for (int id = 0; id < VstSynth::kNumParameters; ++id)
+        for (int id = 0; id < kNumParameters; ++id)
             engine->setParameter(id, engine->DmVal(id));
     }
     void postDisplayParameterInt(int id, int value) override

@@ -24,7 +24,7 @@ std::vector<int64_t> slotKeys(const EngineHarness& engine, int n)
 TEST(EngineNotes, FourVoicesStealTheOldestHeldNote)
 {
     EngineHarness engine;
-    engine.set(S::kVoices, 0.2f); // 4 voices
+    engine.set(kVoices, 0.2f); // 4 voices
     for (int i = 0; i < 4; ++i)
         engine.noteOn(i, 60 + 2 * i - (i == 3)); // 60, 62, 64, 65
     engine.render(64);
@@ -40,7 +40,7 @@ TEST(EngineNotes, FourVoicesStealTheOldestHeldNote)
 TEST(EngineNotes, ReleasedButSoundingSlotIsTakenFromTheTop)
 {
     EngineHarness engine;
-    engine.set(S::kVoices, 0.2f);
+    engine.set(kVoices, 0.2f);
     for (int key : {60, 62, 64, 65})
         engine.noteOn(0, key);
     engine.noteOff(100, 64);
@@ -55,7 +55,7 @@ TEST(EngineNotes, ReleasedButSoundingSlotIsTakenFromTheTop)
 TEST(EngineNotes, IdleSlotIsPreferredAndARepeatedKeyKeepsItsSlot)
 {
     EngineHarness engine;
-    engine.set(S::kVoices, 0.2f);
+    engine.set(kVoices, 0.2f);
     engine.noteOn(0, 60);
     engine.noteOn(0, 62);
     engine.noteOff(10, 60);
@@ -70,7 +70,7 @@ TEST(EngineNotes, IdleSlotIsPreferredAndARepeatedKeyKeepsItsSlot)
 TEST(EngineNotes, MonoPlaysLegatoAndFallsBackToTheHeldKey)
 {
     EngineHarness engine;
-    engine.set(S::kVoices, 0.0f);
+    engine.set(kVoices, 0.0f);
     engine.noteOn(0, 60);
     engine.render(64);
     ASSERT_EQ(engine.synth.getPolyphony(), 1);
@@ -91,7 +91,7 @@ TEST(EngineNotes, MonoPlaysLegatoAndFallsBackToTheHeldKey)
 TEST(EngineNotes, SixteenVoicesStealTheOldestAtTheLimit)
 {
     EngineHarness engine;
-    engine.set(S::kVoices, 1.0f);
+    engine.set(kVoices, 1.0f);
     for (int i = 0; i < 16; ++i)
         engine.noteOn(i, 40 + i);
     engine.render(64);
@@ -171,26 +171,26 @@ TEST(EngineControllers, ControllerDrivesEveryEnabledTarget)
     {
         int enable, target;
     };
-    const Route routes[] = {{S::kCC2Volume, S::kVolume},
-                            {S::kCC2Brighter1, S::kBrighter1},
-                            {S::kCC2Brighter2, S::kBrighter2},
-                            {S::kCC2Chorus, S::kChorus},
-                            {S::kCC2Ratio, S::kRatio},
-                            {S::kCC2Breath, S::kBreath},
-                            {S::kCC2BellowsRate, S::kBellowsRate},
-                            {S::kCC2Modulation1, S::kModulation1},
-                            {S::kCC2Modulation2, S::kModulation2}};
+    const Route routes[] = {{kCC2Volume, kVolume},
+                            {kCC2Brighter1, kBrighter1},
+                            {kCC2Brighter2, kBrighter2},
+                            {kCC2Chorus, kChorus},
+                            {kCC2Ratio, kRatio},
+                            {kCC2Breath, kBreath},
+                            {kCC2BellowsRate, kBellowsRate},
+                            {kCC2Modulation1, kModulation1},
+                            {kCC2Modulation2, kModulation2}};
     for (const Route& route : routes)
     {
         EngineHarness engine;
-        engine.set({{S::kCCSource, 6.0f / 44.0f}, {S::kCCValue, 0.5f}, {route.enable, 1.0f}}); // controller 7
+        engine.set({{kCCSource, 6.0f / 44.0f}, {kCCValue, 0.5f}, {route.enable, 1.0f}}); // controller 7
         std::vector<float> before;
-        for (int id = 0; id < S::kNumParameters; ++id)
+        for (int id = 0; id < kNumParameters; ++id)
             before.push_back(engine.synth.DmVal(id));
         engine.midi(0, 0xB0, 7, 127);
         engine.midi(0, 0xB0, 8, 127); // not the source
         engine.render(8);
-        for (int id = 0; id < S::kNumParameters; ++id)
+        for (int id = 0; id < kNumParameters; ++id)
             EXPECT_FLOAT_EQ(engine.synth.DmVal(id), id == route.target ? 0.5f : before[size_t(id)])
                 << route.target << " / " << id;
         engine.midi(0, 0xB0, 7, 0); // never below 1e-4
@@ -202,42 +202,41 @@ TEST(EngineControllers, ControllerDrivesEveryEnabledTarget)
 TEST(EngineControllers, SourceEqualToElevenAlsoSetsTheExpression)
 {
     EngineHarness engine;
-    engine.set({{S::kCCSource, 10.0f / 44.0f}, {S::kCC2Breath, 1.0f}});
+    engine.set({{kCCSource, 10.0f / 44.0f}, {kCC2Breath, 1.0f}});
     engine.midi(0, 0xB0, 11, 64);
     engine.render(8);
-    EXPECT_FLOAT_EQ(engine.synth.DmVal(S::kBreath), 64.0f / 127.0f);
+    EXPECT_FLOAT_EQ(engine.synth.DmVal(kBreath), 64.0f / 127.0f);
     EXPECT_FLOAT_EQ(engine.synth.getExpression(), 64.0f / 127.0f);
 }
 
 TEST(EngineControllers, ChannelPressureDrivesTheFirstEnabledTargetOnly)
 {
     EngineHarness engine;
-    engine.set({{S::kCrtlAftertouch, 0.25f}, {S::kAT2Volume, 1.0f}, {S::kAT2Chorus, 1.0f}});
+    engine.set({{kCrtlAftertouch, 0.25f}, {kAT2Volume, 1.0f}, {kAT2Chorus, 1.0f}});
     engine.render(1);
-    const float chorus = engine.synth.DmVal(S::kChorus);
+    const float chorus = engine.synth.DmVal(kChorus);
     engine.midi(0, 0xD0, 127, 0);
     engine.render(8);
     EXPECT_FLOAT_EQ(engine.synth.getPressureAmount(), 0.5f * 1.4f);
-    EXPECT_FLOAT_EQ(engine.synth.DmVal(S::kVolume), 0.7f);
-    EXPECT_FLOAT_EQ(engine.synth.DmVal(S::kChorus), chorus);
+    EXPECT_FLOAT_EQ(engine.synth.DmVal(kVolume), 0.7f);
+    EXPECT_FLOAT_EQ(engine.synth.DmVal(kChorus), chorus);
 
     // With the depth at 0 the amount is 0, and 0 still goes to the first target.
-    engine.set(S::kCrtlAftertouch, 0.0f);
+    engine.set(kCrtlAftertouch, 0.0f);
     engine.render(1);
     engine.midi(0, 0xD0, 100, 0);
     engine.render(8);
     EXPECT_EQ(engine.synth.getPressureAmount(), 0.0f);
-    EXPECT_EQ(engine.synth.DmVal(S::kVolume), 0.0f);
+    EXPECT_EQ(engine.synth.DmVal(kVolume), 0.0f);
 }
 
 TEST(EngineControllers, AftertouchTargetsInOrderOfPrecedence)
 {
-    const int order[][2] = {
-        {S::kAT2Brighter1, S::kBrighter1}, {S::kAT2Brighter2, S::kBrighter2}, {S::kAT2Chorus, S::kChorus}};
+    const int order[][2] = {{kAT2Brighter1, kBrighter1}, {kAT2Brighter2, kBrighter2}, {kAT2Chorus, kChorus}};
     for (const auto& route : order)
     {
         EngineHarness engine;
-        engine.set({{S::kCrtlAftertouch, 1.0f}, {route[0], 1.0f}, {S::kAT2Chorus, 1.0f}});
+        engine.set({{kCrtlAftertouch, 1.0f}, {route[0], 1.0f}, {kAT2Chorus, 1.0f}});
         engine.midi(0, 0xD0, 50, 0);
         engine.render(8);
         EXPECT_FLOAT_EQ(engine.synth.DmVal(route[1]), 50.0f / 127.0f * 1.4f) << route[1];
@@ -247,7 +246,7 @@ TEST(EngineControllers, AftertouchTargetsInOrderOfPrecedence)
 TEST(EngineControllers, KeyPressureSetsTheAmountAtTheNextNoteUntilChannelPressureArrives)
 {
     EngineHarness engine;
-    engine.set(S::kCrtlAftertouch, 1.0f);
+    engine.set(kCrtlAftertouch, 1.0f);
     engine.midi(0, 0xA0, 60, 127);
     engine.noteOn(1, 60);
     engine.render(8);
@@ -308,9 +307,9 @@ TEST(EngineParameters, ResettingChangesWaitForTheNextBlock)
     EngineHarness engine;
     engine.render(1);
     EXPECT_EQ(engine.synth.getPolyphony(), 14); // Voices 0.86
-    engine.set(S::kVoices, 0.0f);
+    engine.set(kVoices, 0.0f);
     EXPECT_EQ(engine.synth.getPolyphony(), 14);
-    EXPECT_EQ(engine.synth.DmVal(S::kVoices), 0.0f);
+    EXPECT_EQ(engine.synth.DmVal(kVoices), 0.0f);
     engine.render(1);
     EXPECT_EQ(engine.synth.getPolyphony(), 1);
 }
@@ -318,7 +317,7 @@ TEST(EngineParameters, ResettingChangesWaitForTheNextBlock)
 TEST(EngineParameters, MasterPFineTune)
 {
     EngineHarness engine;
-    engine.set(S::kMasterP, 1.0f);
+    engine.set(kMasterP, 1.0f);
     engine.render(1);
     EXPECT_FLOAT_EQ(engine.synth.getFineTune(), 1.0594631f);
 }
@@ -341,64 +340,64 @@ TEST(EngineTexts, DisplayOfEveryParameterAtItsEdges)
         float value;
         const char* text;
     };
-    const Case cases[] = {{S::kVolume, 0.0f, "0.0"},
-                          {S::kVolume, 1.0f, "1.0"},
-                          {S::kBrighter1, 0.44f, "0.4"},
-                          {S::kHarmonics11, 0.0f, "1.0"},
-                          {S::kHarmonics12, 1.0f, "12.0"},
-                          {S::kHarmonics21, 0.396f, "5.0"},
-                          {S::kHarmonics22, 0.305f, "4.0"},
-                          {S::kModulation1, 0.9f, "0.9"},
-                          {S::kRatio, 0.0f, "octave"},
-                          {S::kRatio, 0.5f, "=="},
-                          {S::kRatio, 1.0f, "fifth"},
-                          {S::kKeys, 0.5f, "0.0"},
-                          {S::kKeys, 0.0f, "1.0"},
-                          {S::kKeys, 1.0f, "1.0"},
-                          {S::kBreath, 0.5f, "0.5"},
-                          {S::kMasterP, 0.0f, "-1.00"},
-                          {S::kMasterP, 0.5f, "0.00"},
-                          {S::kMasterP, 1.0f, "1.00"},
-                          {S::kVoices, 0.0f, "mono"},
-                          {S::kVoices, 0.07f, "  2"},
-                          {S::kVoices, 0.86f, "  14"},
-                          {S::kVoices, 1.0f, "  16"},
-                          {S::kCoupler, 0.0f, "off"},
-                          {S::kCoupler, 0.34f, "octave"},
-                          {S::kCoupler, 0.67f, "fourth"},
-                          {S::kCoupler, 1.0f, "fifth"},
-                          {S::kChanger, 0.0f, " -12"},
-                          {S::kChanger, 0.5f, " 0"},
-                          {S::kChanger, 1.0f, "+12"},
-                          {S::kChanger, 0.49f, " -1"},
-                          {S::kCrtlAftertouch, 1.0f, "1.0"},
-                          {S::kVelocityAmp, 0.0f, "0"},
-                          {S::kVelocityAmp, 1.0f, "100"},
-                          {S::kVelocityAmp, 0.3f, "30"},
-                          {S::kTuneComb, 1.0f, "1.0"},
-                          {S::kBoxSize, 0.0f, "0.0"},
-                          {S::kPBRange, 0.0f, "0"},
-                          {S::kPBRange, 1.0f, "12"},
-                          {S::kCCSource, 0.0f, "1"},
-                          {S::kCCSource, 1.0f, "45"},
-                          {S::kCCValue, 1.0f, "1.0"},
-                          {S::kAT2Chorus, 1.0f, "1.0"},
-                          {S::kCC2BellowsRate, 0.0f, "0.0"},
-                          {S::kBank1Phase, 0.0f, "0.00"},
-                          {S::kBank1Phase, 1.0f, "1.00"},
-                          {S::kReverbMix, 1.0f, "1.0"},
-                          {S::kHrPlus, 0.0f, "0.50"},
-                          {S::kHrPlus, 0.095f, "1.00"},
-                          {S::kHrPlus, 1.0f, "5.00"},
-                          {S::kHrPlus, 0.33f, "2.33"},
-                          {S::kBellowsMode, 0.0f, "attack"},
-                          {S::kBellowsMode, 0.1f, "lfo mono 1"},
-                          {S::kBellowsMode, 0.5f, "mod pan 2"},
-                          {S::kBellowsMode, 1.0f, "only pan 4"},
-                          {S::kVoices, 1.5f, ""},
-                          {S::kCoupler, -1.0f, ""},
-                          {S::kRatio, 2.0f, ""},
-                          {S::kBellowsMode, 1.2f, ""}};
+    const Case cases[] = {{kVolume, 0.0f, "0.0"},
+                          {kVolume, 1.0f, "1.0"},
+                          {kBrighter1, 0.44f, "0.4"},
+                          {kHarmonics11, 0.0f, "1.0"},
+                          {kHarmonics12, 1.0f, "12.0"},
+                          {kHarmonics21, 0.396f, "5.0"},
+                          {kHarmonics22, 0.305f, "4.0"},
+                          {kModulation1, 0.9f, "0.9"},
+                          {kRatio, 0.0f, "octave"},
+                          {kRatio, 0.5f, "=="},
+                          {kRatio, 1.0f, "fifth"},
+                          {kKeys, 0.5f, "0.0"},
+                          {kKeys, 0.0f, "1.0"},
+                          {kKeys, 1.0f, "1.0"},
+                          {kBreath, 0.5f, "0.5"},
+                          {kMasterP, 0.0f, "-1.00"},
+                          {kMasterP, 0.5f, "0.00"},
+                          {kMasterP, 1.0f, "1.00"},
+                          {kVoices, 0.0f, "mono"},
+                          {kVoices, 0.07f, "  2"},
+                          {kVoices, 0.86f, "  14"},
+                          {kVoices, 1.0f, "  16"},
+                          {kCoupler, 0.0f, "off"},
+                          {kCoupler, 0.34f, "octave"},
+                          {kCoupler, 0.67f, "fourth"},
+                          {kCoupler, 1.0f, "fifth"},
+                          {kChanger, 0.0f, " -12"},
+                          {kChanger, 0.5f, " 0"},
+                          {kChanger, 1.0f, "+12"},
+                          {kChanger, 0.49f, " -1"},
+                          {kCrtlAftertouch, 1.0f, "1.0"},
+                          {kVelocityAmp, 0.0f, "0"},
+                          {kVelocityAmp, 1.0f, "100"},
+                          {kVelocityAmp, 0.3f, "30"},
+                          {kTuneComb, 1.0f, "1.0"},
+                          {kBoxSize, 0.0f, "0.0"},
+                          {kPBRange, 0.0f, "0"},
+                          {kPBRange, 1.0f, "12"},
+                          {kCCSource, 0.0f, "1"},
+                          {kCCSource, 1.0f, "45"},
+                          {kCCValue, 1.0f, "1.0"},
+                          {kAT2Chorus, 1.0f, "1.0"},
+                          {kCC2BellowsRate, 0.0f, "0.0"},
+                          {kBank1Phase, 0.0f, "0.00"},
+                          {kBank1Phase, 1.0f, "1.00"},
+                          {kReverbMix, 1.0f, "1.0"},
+                          {kHrPlus, 0.0f, "0.50"},
+                          {kHrPlus, 0.095f, "1.00"},
+                          {kHrPlus, 1.0f, "5.00"},
+                          {kHrPlus, 0.33f, "2.33"},
+                          {kBellowsMode, 0.0f, "attack"},
+                          {kBellowsMode, 0.1f, "lfo mono 1"},
+                          {kBellowsMode, 0.5f, "mod pan 2"},
+                          {kBellowsMode, 1.0f, "only pan 4"},
+                          {kVoices, 1.5f, ""},
+                          {kCoupler, -1.0f, ""},
+                          {kRatio, 2.0f, ""},
+                          {kBellowsMode, 1.2f, ""}};
     EngineHarness engine;
     for (const Case& c : cases)
     {
@@ -421,18 +420,18 @@ TEST(EngineTexts, BellowsRateFollowsTheModeInTextAndLabel)
                           Case{0.5f, 1.0f, "12.0", "Hz"}, Case{0.5f, 0.5f, "3.0", "Hz"}})
     {
         EngineHarness engine;
-        engine.set({{S::kBellowsMode, c.mode}, {S::kBellowsRate, c.rate}});
+        engine.set({{kBellowsMode, c.mode}, {kBellowsRate, c.rate}});
         char text[16] = {}, label[16] = {};
-        engine.synth.getParameterDisplay(S::kBellowsRate, text, sizeof text);
-        engine.synth.getParameterLabel(S::kBellowsRate, label, sizeof label);
+        engine.synth.getParameterDisplay(kBellowsRate, text, sizeof text);
+        engine.synth.getParameterLabel(kBellowsRate, label, sizeof label);
         EXPECT_STREQ(text, c.text);
         EXPECT_STREQ(label, c.label);
     }
     EngineHarness engine;
     char label[4] = "x";
-    engine.synth.getParameterLabel(S::kBellowsRate, label, 3); // too small: empty
+    engine.synth.getParameterLabel(kBellowsRate, label, 3); // too small: empty
     EXPECT_STREQ(label, "");
-    engine.synth.getParameterLabel(S::kVolume, label, 4);
+    engine.synth.getParameterLabel(kVolume, label, 4);
     EXPECT_STREQ(label, "");
 }
 
@@ -443,9 +442,9 @@ TEST(EngineTexts, TheHostsEightByteFieldGetsWholeBellowsModeNames)
                               "m.pan 3", "pan 1",  "pan 2",  "pan 3",  "pan 4"};
     for (int t = 0; t <= 10; ++t)
     {
-        engine.set(S::kBellowsMode, t / 10.0f + 0.01f * (t < 10));
+        engine.set(kBellowsMode, t / 10.0f + 0.01f * (t < 10));
         char text[8] = {};
-        engine.synth.getParameterDisplay(S::kBellowsMode, text, sizeof text);
+        engine.synth.getParameterDisplay(kBellowsMode, text, sizeof text);
         EXPECT_STREQ(text, expected[t]);
     }
 }
@@ -456,11 +455,11 @@ TEST(EngineTexts, VoicesAndChangerTextsMatchWhatTheEnginePlays)
     for (int step = 0; step <= 100; ++step)
     {
         const float v = step / 100.0f;
-        engine.set({{S::kVoices, v}, {S::kChanger, v}});
+        engine.set({{kVoices, v}, {kChanger, v}});
         engine.render(1);
         char voices[16], changer[16];
-        engine.synth.getParameterDisplay(S::kVoices, voices, sizeof voices);
-        engine.synth.getParameterDisplay(S::kChanger, changer, sizeof changer);
+        engine.synth.getParameterDisplay(kVoices, voices, sizeof voices);
+        engine.synth.getParameterDisplay(kChanger, changer, sizeof changer);
         const int polyphony = engine.synth.getPolyphony();
         EXPECT_EQ(std::string(voices),
                   polyphony == 1 ? std::string("mono") : "  " + std::to_string(polyphony))

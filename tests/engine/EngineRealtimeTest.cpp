@@ -73,8 +73,6 @@ void operator delete[](void* p, std::size_t) noexcept
 
 namespace
 {
-using S = VstSynth;
-
 /** A block's worth of MIDI messages, built before the count starts. */
 struct Block
 {
@@ -126,18 +124,18 @@ TEST(EngineRealtime, TheCountSeesAllocations)
 TEST(EngineRealtime, RenderingAllocatesNothing)
 {
     EngineHarness engine;
-    engine.set({{S::kCC2Volume, 1.0f},
-                {S::kCC2Brighter1, 1.0f},
-                {S::kCC2Ratio, 1.0f},
-                {S::kCC2Chorus, 1.0f},
-                {S::kAT2Brighter2, 1.0f},
-                {S::kCrtlAftertouch, 0.5f},
-                {S::kKeys, 0.8f},
-                {S::kReverbMix, 0.8f},
-                {S::kBellowsMode, 0.5f},
-                {S::kHiBoost, 1.0f},
-                {S::kGainChange, 1.0f},
-                {S::kCoupler, 0.4f}});
+    engine.set({{kCC2Volume, 1.0f},
+                {kCC2Brighter1, 1.0f},
+                {kCC2Ratio, 1.0f},
+                {kCC2Chorus, 1.0f},
+                {kAT2Brighter2, 1.0f},
+                {kCrtlAftertouch, 0.5f},
+                {kKeys, 0.8f},
+                {kReverbMix, 0.8f},
+                {kBellowsMode, 0.5f},
+                {kHiBoost, 1.0f},
+                {kGainChange, 1.0f},
+                {kCoupler, 0.4f}});
     std::vector<Block> blocks = busyBlocks();
     std::vector<float> left(128), right(128);
     float* outputs[2] = {left.data(), right.data()};
@@ -149,7 +147,7 @@ TEST(EngineRealtime, RenderingAllocatesNothing)
             for (size_t b = 0; b < blocks.size(); ++b)
             {
                 // Changes published by other threads, applied by the audio thread at the block's start.
-                engine.synth.setParameter(int(b % S::kNumParameters), float(b % 10) / 10.0f);
+                engine.synth.setParameter(int(b % kNumParameters), float(b % 10) / 10.0f);
                 engine.synth.playGUIKeyNote(int8_t(60 + b % 12), b % 2 == 0);
                 if (b == 30)
                     engine.synth.setSampleRate(48000.0f);

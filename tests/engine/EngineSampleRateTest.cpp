@@ -10,7 +10,6 @@
 
 namespace
 {
-using S = VstSynth;
 const double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
 
 /** Frequency of the bellows LFO, measured from the auto-pan (mode "only pan 2") of a pure tone. */
@@ -18,7 +17,7 @@ double bellowsRate(double rate)
 {
     EngineHarness engine(Random::kDefaultSeed, float(rate));
     engine.pureTone();
-    engine.set({{S::kBellowsMode, 0.85f}, {S::kBellowsRate, 0.35f}});
+    engine.set({{kBellowsMode, 0.85f}, {kBellowsRate, 0.35f}});
     engine.noteOn(0, 69);
     const Stereo out = engine.renderSeconds(6.0);
     // Left = (2 - r) s, right = r s with r = 1 + 0.32 lfo: per millisecond, the LFO's value is
@@ -98,7 +97,7 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
     // whose room modes move by the rounding of the scaled line lengths.
     const Case cases[] = {{"defaults", {}, 0.5},
-                          {"click and reverb", {{S::kKeys, 0.8f}, {S::kReverbMix, 1.0f}}, 1.0}};
+                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, 1.0}};
     for (const Case& c : cases)
     {
         const std::vector<double> reference = chordSpectrum(44100.0, c.settings);

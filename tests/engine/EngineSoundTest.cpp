@@ -47,7 +47,7 @@ TEST(EnginePitch, MasterPTunesBySemitoneEitherWay)
     {
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kMasterP, c.masterP);
+        engine.set(kMasterP, c.masterP);
         EXPECT_NEAR(measuredPitch(engine, kA4), c.hz, 0.05) << c.masterP;
     }
 }
@@ -67,7 +67,7 @@ TEST(EnginePitch, ChangerTransposesAndFoldsByOctaves)
     {
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kChanger, c.changer);
+        engine.set(kChanger, c.changer);
         EXPECT_NEAR(measuredPitch(engine, c.key, 1.0) / keyFrequency(c.expectedKey), 1.0, 2e-4)
             << c.changer << " key " << c.key;
     }
@@ -95,7 +95,7 @@ TEST(EnginePitch, CouplerAddsItsIntervalInTheNextSlot)
     {
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kCoupler, c.coupler);
+        engine.set(kCoupler, c.coupler);
         engine.noteOn(0, kA4);
         const Stereo out = engine.renderSeconds(0.6);
         const size_t from = size_t(0.2 * engine.rate);
@@ -119,8 +119,8 @@ TEST(EnginePitch, CouplerFoldsItsKeyIntoRange)
 {
     EngineHarness engine;
     engine.pureTone();
-    engine.set({{S::kCoupler, 1.0f}, {S::kChanger, 1.0f}}); // a fifth up, an octave up
-    engine.noteOn(0, 118);                                  // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
+    engine.set({{kCoupler, 1.0f}, {kChanger, 1.0f}}); // a fifth up, an octave up
+    engine.noteOn(0, 118);                            // 118 + 12 = 130 -> 118; + 7 = 137 -> 125
     engine.renderSeconds(0.1);
     EXPECT_NEAR(engine.synth.getVoice(0).getHz(), keyFrequency(118), 0.5);
     EXPECT_NEAR(engine.synth.getVoice(1).getHz(), keyFrequency(125) * 1.001, 1.0);
@@ -144,7 +144,7 @@ TEST(EnginePitch, BendLawAndDeadZone)
                           Case{1.0f, 0, 0.5}, Case{0.0f, 16383, 1.0}, Case{0.0f, 0, 1.0}})
     {
         EngineHarness engine;
-        engine.set(S::kPBRange, c.range);
+        engine.set(kPBRange, c.range);
         engine.renderSeconds(0.001);
         engine.midi(0, 0xE0, uint8_t(c.wheel & 127), uint8_t(c.wheel >> 7));
         engine.render(1);
@@ -156,7 +156,7 @@ TEST(EnginePitch, BendMovesTheMeasuredPitch)
 {
     EngineHarness engine;
     engine.pureTone();
-    engine.set(S::kPBRange, 2.0f / 12.0f); // two semitones
+    engine.set(kPBRange, 2.0f / 12.0f); // two semitones
     engine.midi(0, 0xE0, 127, 127);
     const double up = std::pow(1.059463094359, 2);
     EXPECT_NEAR(measuredPitch(engine, kA4), 440.0 * ((up - 1.0) * (16383 / 8192.0 - 1.0) + 1.0), 0.1);
@@ -168,7 +168,7 @@ TEST(EngineLevel, VelocitySensitivity)
     {
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kVelocityAmp, sensitivity);
+        engine.set(kVelocityAmp, sensitivity);
         engine.noteOn(0, kA4, velocity);
         const Stereo out = engine.renderSeconds(0.8);
         return rms(out.left, size_t(0.5 * engine.rate));
@@ -209,7 +209,7 @@ TEST(EngineBellows, AutoPanModesShareTheSignalBetweenTheChannels)
         const double depth = 0.29 + 0.03 * (int(10 * mode) - 7);
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kBellowsMode, mode);
+        engine.set(kBellowsMode, mode);
         engine.noteOn(0, kA4);
         const Stereo out = engine.renderSeconds(1.5);
         double lowest = 2.0, highest = 0.0;
@@ -236,7 +236,7 @@ TEST(EngineBellows, ModulationAndPanModesKeepTheirSumWithinTheDepth)
         const double depth = mode < 0.5f ? 0.11 : mode < 0.6f ? 0.19 : 0.26;
         EngineHarness engine;
         engine.pureTone();
-        engine.set(S::kBellowsMode, mode);
+        engine.set(kBellowsMode, mode);
         engine.noteOn(0, kA4);
         const Stereo out = engine.renderSeconds(1.5);
         for (size_t i = size_t(0.3 * engine.rate); i < out.size(); ++i)
@@ -256,7 +256,7 @@ TEST(EngineReverb, TailDecaysInEverySpace)
     for (float space : {0.25f, 0.5f, 0.75f, 1.0f})
     {
         EngineHarness engine;
-        engine.set(S::kReverbMix, space);
+        engine.set(kReverbMix, space);
         engine.noteOn(0, 60);
         engine.noteOff(int64_t(0.3 * engine.rate), 60);
         const Stereo out = engine.renderSeconds(3.9);
@@ -274,11 +274,11 @@ TEST(EngineReverb, TailDecaysInEverySpace)
 TEST(EngineReverb, SpaceOffFadesOutAndStopsTheReverb)
 {
     EngineHarness engine;
-    engine.set(S::kReverbMix, 0.5f);
+    engine.set(kReverbMix, 0.5f);
     engine.noteOn(0, 60);
     engine.renderSeconds(0.3);
     EXPECT_FLOAT_EQ(engine.synth.getReverbFade(), 1.0f);
-    engine.set(S::kReverbMix, 0.0f);
+    engine.set(kReverbMix, 0.0f);
     engine.render(2799);
     EXPECT_GT(engine.synth.getReverbFade(), 0.4f);
     engine.render(2801);
@@ -317,7 +317,7 @@ TEST(EngineSleep, FallsAsleepAfterFourSecondsOfSilenceAndWakesOnANote)
 TEST(EngineSleep, AReverbTailFadesOutBeforeTheEngineSleeps)
 {
     EngineHarness engine;
-    engine.set(S::kReverbMix, 1.0f);
+    engine.set(kReverbMix, 1.0f);
     engine.noteOn(0, 60);
     engine.noteOff(4410, 60);
     const Stereo out = engine.renderSeconds(20.0);
@@ -349,7 +349,7 @@ TEST(EngineSleep, OnScreenKeysRestartTheSilenceCount)
 TEST(EngineHiBoost, AddsNothingOnceNoVoiceSounds)
 {
     EngineHarness engine;
-    engine.set(S::kHiBoost, 1.0f);
+    engine.set(kHiBoost, 1.0f);
     engine.noteOn(0, 72);
     engine.noteOff(4410, 72);
     const Stereo out = engine.renderSeconds(0.5);
@@ -397,7 +397,7 @@ TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)
     const auto play = [](uint64_t seed)
     {
         EngineHarness engine(seed);
-        engine.set({{S::kKeys, 0.9f}, {S::kBreath, 1.0f}, {S::kBellowsMode, 0.5f}, {S::kReverbMix, 0.5f}});
+        engine.set({{kKeys, 0.9f}, {kBreath, 1.0f}, {kBellowsMode, 0.5f}, {kReverbMix, 0.5f}});
         for (int i = 0; i < 8; ++i)
         {
             engine.noteOn(i * 3000, 60 + 2 * i, 60 + 8 * i);
@@ -418,19 +418,19 @@ TEST(EngineDeterminism, TheBlockSizeDoesNotChangeTheOutput)
     const auto play = [](int block)
     {
         EngineHarness engine(11);
-        engine.set({{S::kVoices, 1.0f},
-                    {S::kKeys, 0.9f},
-                    {S::kBreath, 0.7f},
-                    {S::kBellowsMode, 0.5f},
-                    {S::kReverbMix, 0.5f},
-                    {S::kHiBoost, 1.0f},
-                    {S::kResonance, 0.6f},
-                    {S::kCCSource, 0.0f},
-                    {S::kCCValue, 0.9f},
-                    {S::kCC2Brighter1, 1.0f},
-                    {S::kCC2Modulation2, 1.0f},
-                    {S::kAT2Chorus, 1.0f},
-                    {S::kCrtlAftertouch, 0.5f}});
+        engine.set({{kVoices, 1.0f},
+                    {kKeys, 0.9f},
+                    {kBreath, 0.7f},
+                    {kBellowsMode, 0.5f},
+                    {kReverbMix, 0.5f},
+                    {kHiBoost, 1.0f},
+                    {kResonance, 0.6f},
+                    {kCCSource, 0.0f},
+                    {kCCValue, 0.9f},
+                    {kCC2Brighter1, 1.0f},
+                    {kCC2Modulation2, 1.0f},
+                    {kAT2Chorus, 1.0f},
+                    {kCrtlAftertouch, 0.5f}});
         for (int i = 0; i < 20; ++i) // more keys than voices: stealing, releases ending mid-run
         {
             engine.noteOn(1 + 2 * (i * 173 % 997), 40 + 2 * i, 50 + 3 * i);
@@ -466,7 +466,7 @@ TEST(EngineKeyClick, ScalesWithTheDistanceOfKeysFromItsMiddle)
     {
         EngineHarness engine(5);
         engine.pureTone();
-        engine.set({{S::kKeys, keys}, {S::kHiBoost, 0.0f}, {S::kReverbMix, 0.0f}, {S::kGainChange, 0.0f}});
+        engine.set({{kKeys, keys}, {kHiBoost, 0.0f}, {kReverbMix, 0.0f}, {kGainChange, 0.0f}});
         for (int v = 0; v < voices; ++v)
             engine.noteOn(1, 57 + 4 * v);
         for (int v = 0; v < voices; ++v)
@@ -515,13 +515,13 @@ TEST(EngineTakeover, NoClickWhenASoundingVoiceIsRetuned)
     {
         EngineHarness engine;
         // The factory preset "Bassoon Register" (every factory preset has Resonance of 0.5 or more).
-        engine.set({{S::kVolume, 0.18f},       {S::kBrighter1, 0.3f},     {S::kBrighter2, 0.25f},
-                    {S::kHarmonics11, 0.111f}, {S::kHarmonics12, 0.293f}, {S::kModulation1, 0.7f},
-                    {S::kHarmonics21, 0.396f}, {S::kHarmonics22, 0.305f}, {S::kModulation2, 0.9f},
-                    {S::kResonance, 0.65f},    {S::kChorus, 0.0f},        {S::kRatio, 0.0f},
-                    {S::kKeys, 0.5f},          {S::kBellowsRate, 0.21f},  {S::kBellowsMode, 0.05f},
-                    {S::kBreath, 0.5f},        {S::kBoxSize, 0.9f},       {S::kPBRange, 0.167f},
-                    {S::kCC2Breath, 1.0f},     {S::kHrPlus, 0.095f},      {S::kVoices, c.voices}});
+        engine.set({{kVolume, 0.18f},       {kBrighter1, 0.3f},     {kBrighter2, 0.25f},
+                    {kHarmonics11, 0.111f}, {kHarmonics12, 0.293f}, {kModulation1, 0.7f},
+                    {kHarmonics21, 0.396f}, {kHarmonics22, 0.305f}, {kModulation2, 0.9f},
+                    {kResonance, 0.65f},    {kChorus, 0.0f},        {kRatio, 0.0f},
+                    {kKeys, 0.5f},          {kBellowsRate, 0.21f},  {kBellowsMode, 0.05f},
+                    {kBreath, 0.5f},        {kBoxSize, 0.9f},       {kPBRange, 0.167f},
+                    {kCC2Breath, 1.0f},     {kHrPlus, 0.095f},      {kVoices, c.voices}});
         const auto at = int64_t(0.6 * engine.rate);
         for (size_t k = 0; k < c.keys.size(); ++k)
             engine.noteOn(k + 1 == c.keys.size() ? at : int64_t(0.05 * engine.rate * double(k)), c.keys[k]);

@@ -56,7 +56,7 @@ TEST(EngineThreads, RenderParametersAndOnScreenKeysAtOnce)
             char text[64];
             for (int i = 0; i < 3000; ++i)
             {
-                const int id = i % VstSynth::kNumParameters;
+                const int id = i % kNumParameters;
                 effect->setParameter(effect, id, float(i % 11) / 10.0f);
                 effect->dispatcher(effect, effGetParamDisplay, id, 0, text, 0.0f);
                 effect->getParameter(effect, id);

@@ -17,7 +17,7 @@ using namespace vsthost;
 namespace
 {
 
-const int32_t kNumParameters = 47;
+const int32_t kExpectedParameters = 47; // what a host must see
 
 // The plug-in keeps user folders and preferences under these; each run gets its own.
 class IsolatedHome : public ::testing::Environment
@@ -71,7 +71,7 @@ TEST_F(TavoLX, Identity)
     const AEffect* e = m_plugin->effect();
     EXPECT_EQ(e->magic, kEffectMagic);
     EXPECT_EQ(e->numPrograms, 1);
-    EXPECT_EQ(e->numParams, kNumParameters);
+    EXPECT_EQ(e->numParams, kExpectedParameters);
     EXPECT_EQ(e->numInputs, 0);
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(fourCharText(e->uniqueID), "TAvo");
@@ -143,7 +143,7 @@ TEST_F(TavoLX, TextsStayInsideTheirFields)
                  {"program name", effGetProgramName, 0, kVstMaxProgNameLen},
                  {"program name indexed", effGetProgramNameIndexed, 0, kVstMaxProgNameLen}};
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (int32_t i = 0; i < kNumParameters; ++i)
+    for (int32_t i = 0; i < kExpectedParameters; ++i)
     {
         all.push_back({"parameter name", effGetParamName, i, kVstMaxProgNameLen});
         all.push_back({"parameter label", effGetParamLabel, i, kVstMaxProgNameLen});
@@ -167,7 +167,7 @@ TEST_F(TavoLX, TextsStayInsideTheirFields)
 
 TEST_F(TavoLX, EveryParameterKeepsWhatTheHostSets)
 {
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
     {
         SCOPED_TRACE(m_plugin->parameterName(id));
         for (float value : {0.0f, 1.0f, 0.5f, 0.37f})
@@ -182,9 +182,9 @@ TEST_F(TavoLX, EveryParameterKeepsWhatTheHostSets)
 TEST_F(TavoLX, IdsOutsideTheTableAreIgnored)
 {
     std::vector<float> before;
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
         before.push_back(m_plugin->getParameter(id));
-    for (int32_t id : {kNumParameters, 1000, -1})
+    for (int32_t id : {kExpectedParameters, 1000, -1})
     {
         SCOPED_TRACE(id);
         m_plugin->setParameter(id, 0.123f);
@@ -194,13 +194,13 @@ TEST_F(TavoLX, IdsOutsideTheTableAreIgnored)
         (void)m_plugin->parameterLabel(id);
         (void)m_plugin->parameterDisplay(id);
     }
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
         EXPECT_EQ(m_plugin->getParameter(id), before[static_cast<size_t>(id)]) << id;
 }
 
 TEST_F(TavoLX, ChunkRestoresAFreshInstance)
 {
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
         m_plugin->setParameter(id, static_cast<float>((id * 37) % 101) / 100.0f);
     std::vector<uint8_t> chunk = m_plugin->getChunk();
     ASSERT_FALSE(chunk.empty());
@@ -209,7 +209,7 @@ TEST_F(TavoLX, ChunkRestoresAFreshInstance)
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->setChunk(chunk), 1);
     EXPECT_EQ(fresh->programName(), m_plugin->programName());
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
         EXPECT_NEAR(fresh->getParameter(id), m_plugin->getParameter(id), 1e-6) << m_plugin->parameterName(id);
 }
 
@@ -269,7 +269,7 @@ TEST(TavoLXCommand, InfoPrintsIdentityAndTable)
     std::vector<std::string> lines;
     for (size_t pos = table + 1, end; (end = result.out.find('\n', pos)) != std::string::npos; pos = end + 1)
         lines.push_back(result.out.substr(pos, end - pos));
-    ASSERT_EQ(lines.size(), 1u + kNumParameters);
+    ASSERT_EQ(lines.size(), 1u + kExpectedParameters);
     for (int32_t id : {0, 23, 46})
     {
         SCOPED_TRACE(id);
@@ -308,8 +308,8 @@ TEST(TavoLXCommand, ChunkSaveThenLoadGivesTheSameState)
         if (std::regex_search(line, m, row))
             values[std::stoi(m[1])] = m[2];
     }
-    ASSERT_EQ(values.size(), static_cast<size_t>(kNumParameters)) << loaded.out;
-    for (int32_t id = 0; id < kNumParameters; ++id)
+    ASSERT_EQ(values.size(), static_cast<size_t>(kExpectedParameters)) << loaded.out;
+    for (int32_t id = 0; id < kExpectedParameters; ++id)
     {
         char expected[16];
         std::snprintf(expected, sizeof expected, "%.3f", plugin->getParameter(id));

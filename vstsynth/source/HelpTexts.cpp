@@ -15,7 +15,7 @@ const Text sToolTipKZ = {"Changes the size of GUI.", "Some DAWs may ", "need you
     {                                                                                                        \
         " ", " ", " ", " ", " "                                                                              \
     }
-const Text sToolTip[kNumParameterTexts] = {
+const Text sToolTip[kNumParameters] = {
     /* 0 Volume */ {" Main Volume.", " ", " ", " ", " "},
     /* 1 Brighter1 */ {"Bank1 Brightness.", " ", " ", " ", " "},
     /* 2 Brighter2 */ {"Bank2 Brightness.", " ", " ", " ", " "},

@@ -10,7 +10,7 @@ PluginFactory* PluginFactory::create()
 TavoPluginFactory::TavoPluginFactory()
 {
     m_properties.numPrograms = 1;
-    m_properties.numParameters = VstSynth::kNumParameters;
+    m_properties.numParameters = kNumParameters;
     m_properties.numInputs = 0;
     m_properties.numOutputs = 2;
     m_properties.uniqueId = vstFourCC('T', 'A', 'v', 'o');

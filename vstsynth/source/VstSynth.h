@@ -27,6 +27,7 @@
 #include "MidiNote.h"
 #include "MpscQueue.h"
 #include "MultiButterworth.h"
+#include "ParameterIds.h"
 #include "Random.h"
 #include "SlowSine.h"
 #include "Tavo.h"
@@ -41,62 +42,9 @@
 class VstSynth : public DspEngine
 {
   public:
-    static constexpr int kNumParameters = 47;
     static constexpr int kNumVoiceSlots = 17;
     static constexpr int kGuiNoteVelocity = 102;
 
-    /** Parameter ids. */
-    enum ParameterId
-    {
-        kVolume = 0,
-        kBrighter1,
-        kBrighter2,
-        kHarmonics11,
-        kHarmonics12,
-        kModulation1,
-        kHarmonics21,
-        kHarmonics22,
-        kModulation2,
-        kResonance,
-        kChorus,
-        kRatio,
-        kKeys,
-        kBellowsRate,
-        kBellowsMode,
-        kBreath,
-        kMasterP,
-        kVoices,
-        kCoupler,
-        kChanger,
-        kCrtlAftertouch,
-        kVelocityAmp,
-        kTuneComb,
-        kHiBoost,
-        kChorusLHMix,
-        kBoxSize,
-        kGainChange,
-        kKTSwitch,
-        kPBRange,
-        kCCSource,
-        kCCValue,
-        kCC2Volume,
-        kAT2Volume,
-        kCC2Brighter1,
-        kAT2Brighter1,
-        kCC2Brighter2,
-        kAT2Brighter2,
-        kCC2Modulation1,
-        kCC2Modulation2,
-        kCC2Chorus,
-        kAT2Chorus,
-        kCC2Ratio,
-        kCC2Breath,
-        kCC2BellowsRate,
-        kBank1Phase,
-        kReverbMix,
-        kHrPlus
-    };
-    static_assert(kHrPlus == kNumParameters - 1, "one id per parameter");
     static_assert(2 * kNumVoiceSlots <= SlowSine::kMaxMany, "the idle slots' sines advance together");
 
     /** `seed` starts the engine's pseudo-random generator (tables, click starts, LFO). */

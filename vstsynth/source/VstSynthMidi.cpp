@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr int kKeyPressedId = 63;
-constexpr int kKeyReleasedId = 64;
 constexpr double kSemitone = 1.059463094359;
 constexpr double kBendUnit = 0.0001220703125; // 1 / 8192
 
@@ -20,20 +18,18 @@ struct Route
     int switchId;
     int targetId;
 };
-constexpr Route kControllerRoutes[] = {{VstSynth::kCC2Volume, VstSynth::kVolume},
-                                       {VstSynth::kCC2Brighter1, VstSynth::kBrighter1},
-                                       {VstSynth::kCC2Brighter2, VstSynth::kBrighter2},
-                                       {VstSynth::kCC2Chorus, VstSynth::kChorus},
-                                       {VstSynth::kCC2Ratio, VstSynth::kRatio},
-                                       {VstSynth::kCC2Breath, VstSynth::kBreath},
-                                       {VstSynth::kCC2BellowsRate, VstSynth::kBellowsRate},
-                                       {VstSynth::kCC2Modulation1, VstSynth::kModulation1},
-                                       {VstSynth::kCC2Modulation2, VstSynth::kModulation2}};
+constexpr Route kControllerRoutes[] = {{kCC2Volume, kVolume},
+                                       {kCC2Brighter1, kBrighter1},
+                                       {kCC2Brighter2, kBrighter2},
+                                       {kCC2Chorus, kChorus},
+                                       {kCC2Ratio, kRatio},
+                                       {kCC2Breath, kBreath},
+                                       {kCC2BellowsRate, kBellowsRate},
+                                       {kCC2Modulation1, kModulation1},
+                                       {kCC2Modulation2, kModulation2}};
 /** Aftertouch targets in order of precedence: only the first enabled one is set. */
-constexpr Route kAftertouchRoutes[] = {{VstSynth::kAT2Volume, VstSynth::kVolume},
-                                       {VstSynth::kAT2Brighter1, VstSynth::kBrighter1},
-                                       {VstSynth::kAT2Brighter2, VstSynth::kBrighter2},
-                                       {VstSynth::kAT2Chorus, VstSynth::kChorus}};
+constexpr Route kAftertouchRoutes[] = {
+    {kAT2Volume, kVolume}, {kAT2Brighter1, kBrighter1}, {kAT2Brighter2, kBrighter2}, {kAT2Chorus, kChorus}};
 } // namespace
 
 void VstSynth::EventsTickSynth()
@@ -53,7 +49,7 @@ void VstSynth::EventsTickSynth()
         {
             setNote(data1, data2, false);
             if (m_editorLink)
-                m_editorLink->postDisplayParameterInt(kKeyReleasedId, data1);
+                m_editorLink->postDisplayParameterInt(kKeyUpId, data1);
         }
         else
         {
@@ -64,7 +60,7 @@ void VstSynth::EventsTickSynth()
                         : 0.0f;
             setNote(data1, data2, true);
             if (m_editorLink)
-                m_editorLink->postDisplayParameterInt(kKeyPressedId, data1);
+                m_editorLink->postDisplayParameterInt(kKeyDownId, data1);
         }
         break;
     case 0xA0:

@@ -154,7 +154,7 @@ void ZRMBackgroundBitmap::getAllrCtrls(CRect* rects) const
 {
     if (!rects)
         return;
-    for (int tag = 0; tag < kNumControlRects; ++tag)
+    for (int tag = 0; tag < kNumControlTags; ++tag)
         if (m_controlRects[tag].getWidth() != 0)
             rects[tag] = m_controlRects[tag];
 }

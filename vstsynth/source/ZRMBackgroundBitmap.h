@@ -4,6 +4,7 @@
 // rectangle of every control at the current size. Editor's thread.
 #pragma once
 
+#include "ParameterIds.h"
 #include "vstgui/vstgui.h"
 
 class TavoAppearance;
@@ -11,7 +12,6 @@ class TavoAppearance;
 class ZRMBackgroundBitmap : public VSTGUI::CBitmap
 {
   public:
-    static constexpr int kNumControlRects = 65; // indexed by control tag
     static constexpr double kDesignWidth = 840.;
     static constexpr double kDesignHeight = 568.;
 
@@ -29,7 +29,7 @@ class ZRMBackgroundBitmap : public VSTGUI::CBitmap
               const VSTGUI::CPoint& offset = VSTGUI::CPoint(0, 0), float alpha = 1.f) override;
 
     /** Copies each computed rectangle of non-zero width into the same tag of `rects`
-     *  (kNumControlRects entries); the other entries are left as they are. */
+     *  (kNumControlTags entries); the other entries are left as they are. */
     void getAllrCtrls(VSTGUI::CRect* rects) const;
     const VSTGUI::CRect& getControlRect(int tag) const { return m_controlRects[tag]; }
     const VSTGUI::CRect& getThemeMenuRect() const { return m_themeMenuRect; }
@@ -55,11 +55,11 @@ class ZRMBackgroundBitmap : public VSTGUI::CBitmap
     VSTGUI::CColor m_toolbarTextColour{203, 203, 203, 255};
     VSTGUI::CColor m_captionColour;
     VSTGUI::CColor m_keyBedColour;
-    VSTGUI::CColor m_plainLineColour; // taken, not painted
-    VSTGUI::CColor m_knobRimColour;   // taken, not painted
-    VSTGUI::CFontDesc* m_font;        // owned
-    VSTGUI::CRect m_controlRects[kNumControlRects];
-    VSTGUI::CBitmap* m_logo; // owned
+    VSTGUI::CColor m_plainLineColour;              // taken, not painted
+    VSTGUI::CColor m_knobRimColour;                // taken, not painted
+    VSTGUI::CFontDesc* m_font;                     // owned
+    VSTGUI::CRect m_controlRects[kNumControlTags]; // indexed by control tag
+    VSTGUI::CBitmap* m_logo;                       // owned
     VSTGUI::CRect m_themeMenuRect;
     VSTGUI::CRect m_toolbarFillerRect;
 };

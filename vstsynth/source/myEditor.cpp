@@ -312,7 +312,7 @@ void myEditor::applyParameter(int id, float value)
     if (!control)
         return;
     // The reverb menu takes the integer part as its entry: 0.25 steps, rounded.
-    control->setValue(id == kReverbTag ? value * 4.f + 0.5f : value);
+    control->setValue(id == kReverbMix ? value * 4.f + 0.5f : value);
     refreshDisplay(id);
 }
 
@@ -454,7 +454,7 @@ void myEditor::Mouse_Hover(CFrame* target)
     else if (view->isTypeOf("CControl"))
     {
         const int32_t tag = static_cast<CControl*>(view)->getTag();
-        if (tag >= 0 && tag < HelpTexts::kNumParameterTexts)
+        if (tag >= 0 && tag < kNumParameters)
             m_toolTip->setString128(HelpTexts::sToolTip[tag]);
         else if (tag == kZoomTag)
             m_toolTip->setString128(HelpTexts::sToolTipKZ);

@@ -15,6 +15,7 @@
  */
 #include "EditorCore.h"
 #include "HelpTexts.h"
+#include "ParameterIds.h"
 #include "PreferencesRegistry.h"
 #include "AppearanceFactory.h"
 #include "AppearanceManager.h"
@@ -54,22 +55,9 @@ class myEditor : public EditorCore,
   public:
     static constexpr int kDesignWidth = 840;
     static constexpr int kDesignHeight = 568;
-    static constexpr int kNumParameters = 47;
-    static constexpr int kNumControls = 65; // control table, indexed by tag
     static constexpr int kNumZoomLevels = 6;
     static constexpr float kZoomScales[kNumZoomLevels] = {0.89f, 1.0f, 1.22f, 1.4f, 1.7f, 1.98f};
 
-    // --- control tags besides the parameter ids 0..46 ---
-    static constexpr int kReverbTag = 45;
-    static constexpr int kFirstValueLabelTag = 48;
-    static constexpr int kAdvancedViewTag = 58;
-    static constexpr int kKeyboardRectTag = 62; // its rectangle; the keyboard's own tag is -1
-    static constexpr int kKeyboardTag = -1;
-    static constexpr int kFirstHideableLabelTag = 20000;
-    static constexpr int kLastHideableLabelTag = 20003;
-    static constexpr int kZoomTag = 19001;
-    static constexpr int kKeyDownId = 63; // display ids of keys pressed and released
-    static constexpr int kKeyUpId = 64;
     static constexpr int kFirstKeyNote = 48; // MIDI note of the keyboard's first key
     /** Milliseconds between two updates of the help box. */
     static constexpr uint32_t kHoverInterval = 99;
@@ -176,7 +164,7 @@ class myEditor : public EditorCore,
     int32_t m_lastKeyboardKey = -1;
     VSTGUI::CRect m_themeMenuRect;
     VSTGUI::CRect m_toolbarFillerRect;
-    std::array<VSTGUI::CControl*, kNumControls> m_controls{}; // owned by the frame; valid while open
+    std::array<VSTGUI::CControl*, kNumControlTags> m_controls{}; // owned by the frame; valid while open
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     ScaledFontFactory* m_fontFactory; // owned
@@ -187,7 +175,7 @@ class myEditor : public EditorCore,
     double m_height = kDesignHeight;
     double m_previousWidth = kDesignWidth;
     double m_previousHeight = kDesignHeight;
-    std::array<VSTGUI::CRect, kNumControls> m_controlRects{};
+    std::array<VSTGUI::CRect, kNumControlTags> m_controlRects{};
     const char* m_fontName;
     VSTGUI::CFontRegistry m_fontRegistry;
     uint32_t m_lastHoverTicks = 0;

@@ -66,13 +66,13 @@ constexpr int kBellowsModeTag = 14;
 
 CControl* myEditor::getControl(int tag) const
 {
-    return tag >= 0 && tag < kNumControls && frame ? m_controls[static_cast<size_t>(tag)] : nullptr;
+    return tag >= 0 && tag < kNumControlTags && frame ? m_controls[static_cast<size_t>(tag)] : nullptr;
 }
 
 const CRect& myEditor::getControlRect(int tag) const
 {
     static const CRect kNone;
-    return tag >= 0 && tag < kNumControls ? m_controlRects[static_cast<size_t>(tag)] : kNone;
+    return tag >= 0 && tag < kNumControlTags ? m_controlRects[static_cast<size_t>(tag)] : kNone;
 }
 
 // --- building ---
@@ -140,7 +140,7 @@ void myEditor::applyOwnThemeColours()
     m_sliderColours.m_activeTextColour = active;
     m_sliderColours.m_trackBackColour = background;
 
-    if (auto* menu = dynamic_cast<COptionMenu*>(getControl(kReverbTag)))
+    if (auto* menu = dynamic_cast<COptionMenu*>(getControl(kReverbMix)))
     {
         menu->setBackColor(m_switchColours.m_backgroundColour);
         menu->setFrameColor(m_switchColours.m_frameColour);
@@ -220,10 +220,10 @@ void myEditor::CreateSegmentSwitch(int tag, const char* first, const char* secon
 
 void myEditor::CreateReverbMenu()
 {
-    auto* menu = new COptionMenu(getControlRect(kReverbTag), this, kReverbTag, nullptr, nullptr, 0);
+    auto* menu = new COptionMenu(getControlRect(kReverbMix), this, kReverbMix, nullptr, nullptr, 0);
     for (const char* entry : kReverbEntries)
         menu->addEntry(entry);
-    addControl(menu, kReverbTag);
+    addControl(menu, kReverbMix);
     applyOwnThemeColours(); // the menu takes the switch colours
 }
 
@@ -273,10 +273,10 @@ void myEditor::valueChanged(CControl* control)
         return;
     const int32_t tag = control->getTag();
     const float value = control->getValue();
-    if (tag == kReverbTag)
+    if (tag == kReverbMix)
     {
-        m_core.paramValueChanged(kReverbTag, value * 0.25f);
-        refreshDisplay(kReverbTag);
+        m_core.paramValueChanged(kReverbMix, value * 0.25f);
+        refreshDisplay(kReverbMix);
     }
     else if (tag >= 0 && tag < kNumParameters)
     {
@@ -349,7 +349,7 @@ void myEditor::setAdditionalViewsVisibility(bool visible)
         if (view && view->isTypeOf("CSimpleLabel"))
         {
             const int32_t tag = static_cast<CSimpleLabel*>(view)->getTag();
-            if (tag >= kFirstHideableLabelTag && tag <= kLastHideableLabelTag)
+            if (tag >= kAftertouchLabel && tag <= kPhaseLabel)
                 view->setVisible(visible);
         }
     }
