@@ -11,64 +11,72 @@ const Text sToolTipAV = {"Show or hide the MIDI", "and the more advanced", "cont
 const Text sToolTipKZ = {"Changes the size of GUI.", "Some DAWs may ", "need you to close",
                          "and reopen the GUI", "after that. "};
 
-#define BLANK5                                                                                               \
-    {                                                                                                        \
-        " ", " ", " ", " ", " "                                                                              \
-    }
-const Text sToolTip[kNumParameters] = {
-    /* 0 Volume */ {" Main Volume.", " ", " ", " ", " "},
-    /* 1 Brighter1 */ {"Bank1 Brightness.", " ", " ", " ", " "},
-    /* 2 Brighter2 */ {"Bank2 Brightness.", " ", " ", " ", " "},
-    /* 3 Harmonics11 */ {"Bank1 Ratio1.", " ", " ", " ", " "},
-    /* 4 Harmonics12 */ {"Bank1 Ratio2.", " ", " ", " ", " "},
-    /* 5 Modulation1 */ {"Bank1 emphasis", "of the selected", "harmonics.", " ", " "},
-    /* 6 Harmonics21 */ {"Bank2 Ratio1.", " ", " ", " ", " "},
-    /* 7 Harmonics22 */ {"Bank2 Ratio2", " ", " ", " ", " "},
-    /* 8 Modulation2 */ {"Bank2 emphasis", "of the selected", "harmonics.", " ", " "},
-    /* 9 Resonance */ {"SoundBox Resonance.", " ", " ", " ", " "},
-    /* 10 Chorus */
-    {"Bank1 vs Bank2 detune.", "Expecially for accordion", "sounds. Musette, tremolo",
-     "are common terms for this.", " \t"},
-    /* 11 Ratio */ {"Bank1 vs Bank2 ", "interval offset.", " ", " ", " "},
-    /* 12 Keys */
-    {"Keys click noise,", "zero volume is in the middle.", "Turn left for", "clicks on release. ", " "},
-    /* 13 BellowsRate */ {"Speed of bellows", "or attack time. ", " ", " ", " "},
-    /* 14 BellowsMode */ {"Various autopan and ", "modulation settings.", "See HTML manual.", " ", " "},
-    /* 15 Breath */ {"Overall noise.", " ", " ", " ", " "},
-    /* 16 MasterP */ {"Fine tune.", " ", " ", " ", " "},
-    /* 17 Voices */ BLANK5,
-    /* 18 Coupler */ {"Double the voices at", "the selected interval.", " ", " ", " "},
-    /* 19 Changer */ {"Shift the keys in semitones.", " ", " ", " ", " "},
-    /* 20 CrtlAftertouch */
-    {"Amount of Aftertouch", "applied to targets.", "From 0.0 to 1.0 full range.", " ", " "},
-    /* 21 VelocityAmp */
-    {"Velocity Sensitivity.", "Usually zero in harmoniums.", "Use CC to Volume instead.", " ", " "},
-    /* 22 TuneComb */ {"Resonance shift:", "High or Low. ", " ", " ", " "},
-    /* 23 HiBoost */ BLANK5,
-    /* 24 ChorusLHMix */ {"Balance the Chorus FX", "(detune) from low to high", "octaves.", " ", " "},
-    /* 25 BoxSize */
-    {"Emulates the size ", "of the SoundBox,", "small to large,", "carving the low", "frequencies. "},
-    /* 26 GainChange */ {"Chooses if the", "sum of voices", "will change volume.", "Set |+| for yes.", " "},
-    /* 27 KTSwitch */ {"Harmonics KeyTraking.", "Reduced as notes go higher.", " ", "", " "},
-    /* 28 PBRange */ {"Pitchbend range in", "semitones. ", " ", " ", " "},
-    /* 29 CCSource */ {"Choose the MIDI CC number", "to be used:", "1 = ModWheel, etc...", " ", " "},
-    /* 30 CCValue */ {"Amount of MIDI CC", "applied to targets.", "From 0.0 to 1.0 full range.", " ", " "},
-    /* 31 CC2Volume */ BLANK5,
-    /* 32 AT2Volume */ BLANK5,
-    /* 33 CC2Brighter1 */ BLANK5,
-    /* 34 AT2Brighter1 */ BLANK5,
-    /* 35 CC2Brighter2 */ BLANK5,
-    /* 36 AT2Brighter2 */ BLANK5,
-    /* 37 CC2Modulation1 */ BLANK5,
-    /* 38 CC2Modulation2 */ BLANK5,
-    /* 39 CC2Chorus */ BLANK5,
-    /* 40 AT2Chorus */ BLANK5,
-    /* 41 CC2Ratio */ BLANK5,
-    /* 42 CC2Breath */ BLANK5,
-    /* 43 CC2BellowsRate */ BLANK5,
-    /* 44 Bank1Phase */ {"Set a phase offset", "for Reed Bank 1.", "Usually set at zero.", " ", " "},
-    /* 45 ReverbMix */ {"Reverb presets.", "space off = No Reverb.", " ", " ", ""},
-    /* 46 Hr+ */ {"Non integer harmonics", "for Reed Bank 1.", "", " ", " "},
+constexpr ParameterText sToolTip[] = {
+    {kVolume, {" Main Volume.", " ", " ", " ", " "}},
+    {kBrighter1, {"Bank1 Brightness.", " ", " ", " ", " "}},
+    {kBrighter2, {"Bank2 Brightness.", " ", " ", " ", " "}},
+    {kHarmonics11, {"Bank1 Ratio1.", " ", " ", " ", " "}},
+    {kHarmonics12, {"Bank1 Ratio2.", " ", " ", " ", " "}},
+    {kModulation1, {"Bank1 emphasis", "of the selected", "harmonics.", " ", " "}},
+    {kHarmonics21, {"Bank2 Ratio1.", " ", " ", " ", " "}},
+    {kHarmonics22, {"Bank2 Ratio2", " ", " ", " ", " "}},
+    {kModulation2, {"Bank2 emphasis", "of the selected", "harmonics.", " ", " "}},
+    {kResonance, {"SoundBox Resonance.", " ", " ", " ", " "}},
+    {kChorus,
+     {"Bank1 vs Bank2 detune.", "Expecially for accordion", "sounds. Musette, tremolo",
+      "are common terms for this.", " \t"}},
+    {kRatio, {"Bank1 vs Bank2 ", "interval offset.", " ", " ", " "}},
+    {kKeys,
+     {"Keys click noise,", "zero volume is in the middle.", "Turn left for", "clicks on release. ", " "}},
+    {kBellowsRate, {"Speed of bellows", "or attack time. ", " ", " ", " "}},
+    {kBellowsMode, {"Various autopan and ", "modulation settings.", "See HTML manual.", " ", " "}},
+    {kBreath, {"Overall noise.", " ", " ", " ", " "}},
+    {kMasterP, {"Fine tune.", " ", " ", " ", " "}},
+    {kVoices, {" ", " ", " ", " ", " "}},
+    {kCoupler, {"Double the voices at", "the selected interval.", " ", " ", " "}},
+    {kChanger, {"Shift the keys in semitones.", " ", " ", " ", " "}},
+    {kCrtlAftertouch,
+     {"Amount of Aftertouch", "applied to targets.", "From 0.0 to 1.0 full range.", " ", " "}},
+    {kVelocityAmp,
+     {"Velocity Sensitivity.", "Usually zero in harmoniums.", "Use CC to Volume instead.", " ", " "}},
+    {kTuneComb, {"Resonance shift:", "High or Low. ", " ", " ", " "}},
+    {kHiBoost, {" ", " ", " ", " ", " "}},
+    {kChorusLHMix, {"Balance the Chorus FX", "(detune) from low to high", "octaves.", " ", " "}},
+    {kBoxSize,
+     {"Emulates the size ", "of the SoundBox,", "small to large,", "carving the low", "frequencies. "}},
+    {kGainChange, {"Chooses if the", "sum of voices", "will change volume.", "Set |+| for yes.", " "}},
+    {kKTSwitch, {"Harmonics KeyTraking.", "Reduced as notes go higher.", " ", "", " "}},
+    {kPBRange, {"Pitchbend range in", "semitones. ", " ", " ", " "}},
+    {kCCSource, {"Choose the MIDI CC number", "to be used:", "1 = ModWheel, etc...", " ", " "}},
+    {kCCValue, {"Amount of MIDI CC", "applied to targets.", "From 0.0 to 1.0 full range.", " ", " "}},
+    {kCC2Volume, {" ", " ", " ", " ", " "}},
+    {kAT2Volume, {" ", " ", " ", " ", " "}},
+    {kCC2Brighter1, {" ", " ", " ", " ", " "}},
+    {kAT2Brighter1, {" ", " ", " ", " ", " "}},
+    {kCC2Brighter2, {" ", " ", " ", " ", " "}},
+    {kAT2Brighter2, {" ", " ", " ", " ", " "}},
+    {kCC2Modulation1, {" ", " ", " ", " ", " "}},
+    {kCC2Modulation2, {" ", " ", " ", " ", " "}},
+    {kCC2Chorus, {" ", " ", " ", " ", " "}},
+    {kAT2Chorus, {" ", " ", " ", " ", " "}},
+    {kCC2Ratio, {" ", " ", " ", " ", " "}},
+    {kCC2Breath, {" ", " ", " ", " ", " "}},
+    {kCC2BellowsRate, {" ", " ", " ", " ", " "}},
+    {kBank1Phase, {"Set a phase offset", "for Reed Bank 1.", "Usually set at zero.", " ", " "}},
+    {kReverbMix, {"Reverb presets.", "space off = No Reverb.", " ", " ", ""}},
+    {kHrPlus, {"Non integer harmonics", "for Reed Bank 1.", "", " ", " "}},
 };
-#undef BLANK5
+
+namespace
+{
+constexpr bool inIdOrder()
+{
+    for (int id = 0; id < kNumParameters; ++id)
+        if (sToolTip[id].id != id)
+            return false;
+    return true;
+}
+} // namespace
+static_assert(sizeof sToolTip / sizeof sToolTip[0] == kNumParameters, "one help text per parameter");
+static_assert(inIdOrder(), "the help texts stand at their parameter's id");
 } // namespace HelpTexts

@@ -36,19 +36,19 @@ void TavoPlugin::defineParameterIdMappings()
 {
     // Old parameters 0..31 of the previous generation, in old-id order.
     unsigned long oldId = 0;
-    for (; oldId <= 16; ++oldId) // Volume .. MasterP keep their ids
+    for (; oldId <= kMasterP; ++oldId) // Volume .. MasterP keep their ids
         m_parameterIdMap.define(oldId, oldId);
     for (; oldId <= 22; ++oldId)
         m_parameterIdMap.ignore(oldId);
-    m_parameterIdMap.define(23, 17); // Voices
-    m_parameterIdMap.define(24, 18); // Coupler
-    m_parameterIdMap.define(25, 19); // Changer
+    m_parameterIdMap.define(23, kVoices);
+    m_parameterIdMap.define(24, kCoupler);
+    m_parameterIdMap.define(25, kChanger);
     m_parameterIdMap.ignore(26);
     m_parameterIdMap.ignore(27);
-    m_parameterIdMap.define(28, 20); // CrtlAftertouch
-    m_parameterIdMap.define(29, 21); // VelocityAmp
+    m_parameterIdMap.define(28, kCrtlAftertouch);
+    m_parameterIdMap.define(29, kVelocityAmp);
     m_parameterIdMap.ignore(30);
-    m_parameterIdMap.define(31, 22); // TuneComb
+    m_parameterIdMap.define(31, kTuneComb);
 }
 
 const float TavoPlugin::kRemappedCoupler[4] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f};
@@ -56,13 +56,11 @@ const float TavoPlugin::kRemappedHarmonics[16] = {0.0f,         0.0f,         1.
                                                   3.0f / 11.0f, 4.0f / 11.0f, 5.0f / 11.0f, 6.0f / 11.0f,
                                                   7.0f / 11.0f, 8.0f / 11.0f, 9.0f / 11.0f, 10.0f / 11.0f,
                                                   1.0f,         0.0f,         0.0f,         0.0f};
-const unsigned long TavoPlugin::kHarmonicsIndexes[4] = {3, 4, 6, 7};
+const unsigned long TavoPlugin::kHarmonicsIndexes[4] = {kHarmonics11, kHarmonics12, kHarmonics21,
+                                                        kHarmonics22};
 
 namespace
 {
-constexpr unsigned long kRatioId = 11;
-constexpr unsigned long kCouplerId = 18;
-
 /** Entry int(scale * v + offset) of a table, v taken within 0..1 (NaN as 0) so the index stays
     inside the table whatever the old file held. */
 template <size_t N> float remapped(const float (&table)[N], float v, float scale, float offset)
@@ -75,13 +73,13 @@ template <size_t N> float remapped(const float (&table)[N], float v, float scale
 
 void TavoPlugin::remapPresetParameters(Program* program)
 {
-    if (!program || program->getNumValues() <= kCouplerId)
+    if (!program || program->getNumValues() <= kCoupler)
         return;
     // A freshly read program: its saved and edited values are the same.
     const auto value = [program](unsigned long id) { return program->getCurrentParameterValue(id); };
-    program->setInitialParameterValue(kCouplerId, remapped(kRemappedCoupler, value(kCouplerId), 3.0f, 0.0f));
+    program->setInitialParameterValue(kCoupler, remapped(kRemappedCoupler, value(kCoupler), 3.0f, 0.0f));
     for (unsigned long id : kHarmonicsIndexes)
         program->setInitialParameterValue(id, remapped(kRemappedHarmonics, value(id), 11.0f, 1.0f));
-    const float ratio = value(kRatioId);
-    program->setInitialParameterValue(kRatioId, ratio == 1.0f ? 1.0f : (ratio > 0.5f ? 0.5f : 0.0f));
+    const float ratio = value(kRatio);
+    program->setInitialParameterValue(kRatio, ratio == 1.0f ? 1.0f : (ratio > 0.5f ? 0.5f : 0.0f));
 }

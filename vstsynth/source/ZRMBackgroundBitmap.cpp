@@ -1,5 +1,6 @@
 #include "ZRMBackgroundBitmap.h"
 
+#include "PanelLayout.h"
 #include "Platform.h"
 #include "TavoAppearance.h"
 
@@ -7,85 +8,12 @@
 #include <cmath>
 
 using namespace VSTGUI;
+using namespace PanelLayout;
 
 namespace
 {
-// --- design layout (840 x 568) ---
-
-struct DesignRect
-{
-    int tag;
-    double left, top, width, height;
-};
-
-// Every control but the CC and AT switches, which hang beside their knobs (below).
-constexpr DesignRect kLayout[] = {
-    {0, 737, 140, 53, 53},  {1, 208, 121, 53, 53},   {2, 448, 121, 53, 53},   {3, 255, 183, 53, 53},
-    {4, 343, 183, 53, 53},  {5, 300, 121, 53, 53},   {6, 493, 183, 53, 53},   {7, 582, 183, 53, 53},
-    {8, 537, 121, 53, 53},  {9, 208, 296, 53, 53},   {10, 300, 296, 53, 53},  {11, 396, 296, 53, 53},
-    {12, 582, 296, 53, 53}, {13, 50, 140, 53, 53},   {14, 50, 230, 53, 53},   {15, 493, 296, 53, 53},
-    {16, 737, 230, 53, 53}, {17, 277, 531, 153, 19}, {18, 468, 531, 153, 19}, {19, 659, 531, 153, 19},
-    {20, 54, 531, 23, 19},  {21, 86, 531, 153, 19},  {22, 180, 296, 27, 14},  {23, 208, 350, 53, 16},
-    {24, 300, 350, 53, 16}, {25, 737, 93, 53, 16},   {26, 790, 179, 27, 14},  {27, 635, 74, 18, 16},
-    {28, 790, 264, 23, 19}, {29, 5, 531, 23, 19},    {30, 29, 531, 23, 19},   {44, 374, 118.5, 29, 14},
-    {45, 482, 350, 75, 16}, {46, 269, 254, 29, 14},  {48, 219, 202, 34, 16},  {49, 308, 202, 34, 16},
-    {50, 457, 202, 34, 16}, {51, 546, 202, 34, 16},  {52, 381, 350, 81, 16},  {53, 38, 286, 81, 16},
-    {54, 269, 551, 53, 16}, {55, 459, 551, 53, 16},  {56, 649, 551, 53, 16},  {57, 79, 551, 53, 16},
-    {58, 2, 52, 16, 140},   {62, 52, 408, 738, 119},
-};
-
-/** A CC (upper) or AT (lower) switch and the knob it belongs to. */
-struct SideSwitch
-{
-    int tag;
-    int knob;
-    bool upper;
-};
-constexpr SideSwitch kSideSwitches[] = {
-    {31, 0, true},  {32, 0, false}, {33, 1, true},  {34, 1, false}, {35, 2, true},
-    {36, 2, false}, {37, 5, true},  {38, 8, true},  {39, 10, true}, {40, 10, false},
-    {41, 11, true}, {42, 15, true}, {43, 13, true},
-};
-constexpr double kSideSwitchWidth = 14.;
-constexpr double kSideSwitchHeight = 12.;
-constexpr double kSideSwitchGap = 2.; // unscaled pixels between switch and knob
-constexpr double kUpperSwitchRise = 25.2;
-constexpr double kLowerSwitchRise = 12.;
-
 // The on-screen keyboard, around which the case is drawn.
 constexpr double kKeysLeft = 52, kKeysTop = 408, kKeysRight = 790, kKeysBottom = 527;
-
-struct Caption
-{
-    const char* text;
-    double left, top, right, bottom;
-    CHoriTxtAlign align;
-    bool widened; // 2 unscaled pixels more on each side
-};
-constexpr Caption kCaptions[] = {
-    {"Volume", 737, 121, 790, 135, kCenterText, false},
-    {"Brighter", 208, 102, 261, 116, kCenterText, false},
-    {"Brighter", 448, 102, 501, 116, kCenterText, false},
-    {"Harmonics", 253, 241, 310, 255, kLeftText, true},
-    {"Harmonics", 341, 241, 398, 255, kLeftText, true},
-    {"Harmonics", 491, 241, 548, 255, kLeftText, true},
-    {"Harmonics", 580, 241, 637, 255, kLeftText, true},
-    {"Modulation", 300, 102, 353, 116, kCenterText, false},
-    {"Modulation", 537, 102, 590, 116, kCenterText, false},
-    {"Resonance", 208, 277, 261, 291, kCenterText, false},
-    {"Chorus", 300, 277, 353, 291, kCenterText, false},
-    {"Ratio", 396, 277, 449, 291, kCenterText, false},
-    {"Breath", 493, 277, 546, 291, kCenterText, false},
-    {"Keys", 582, 277, 635, 291, kCenterText, false},
-    {"Rate", 50, 121, 103, 135, kCenterText, false},
-    {"Mode", 50, 211, 103, 225, kCenterText, false},
-    {"Pitch", 737, 211, 790, 225, kCenterText, false},
-    {"BoxSize", 737, 74, 790, 88, kCenterText, false},
-    {"Velocity Sens", 84, 552, 241, 566, kRightText, true},
-    {"Maximum Poly", 275, 552, 432, 566, kRightText, true},
-    {"Keyboard Coupler", 466, 552, 623, 566, kRightText, true},
-    {"Scale Changer", 657, 552, 814, 566, kRightText, true},
-};
 
 struct Title
 {

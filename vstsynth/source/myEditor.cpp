@@ -455,7 +455,7 @@ void myEditor::Mouse_Hover(CFrame* target)
     {
         const int32_t tag = static_cast<CControl*>(view)->getTag();
         if (tag >= 0 && tag < kNumParameters)
-            m_toolTip->setString128(HelpTexts::sToolTip[tag]);
+            m_toolTip->setString128(HelpTexts::sToolTip[tag].lines);
         else if (tag == kZoomTag)
             m_toolTip->setString128(HelpTexts::sToolTipKZ);
     }

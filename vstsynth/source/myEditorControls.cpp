@@ -32,9 +32,11 @@ struct KnobSpec
 };
 // In building (and drawing) order.
 constexpr KnobSpec kKnobs[] = {
-    {0, 1, true},  {1, 1, true},   {2, 1, true},  {3, 1, false},  {4, 1, false},  {5, 1, true},
-    {6, 1, false}, {7, 1, false},  {8, 1, true},  {9, 1, true},   {10, 1, true},  {11, 1, false},
-    {13, 1, true}, {14, 1, false}, {15, 1, true}, {12, -1, true}, {16, -1, true},
+    {kVolume, 1, true},       {kBrighter1, 1, true},    {kBrighter2, 1, true},    {kHarmonics11, 1, false},
+    {kHarmonics12, 1, false}, {kModulation1, 1, true},  {kHarmonics21, 1, false}, {kHarmonics22, 1, false},
+    {kModulation2, 1, true},  {kResonance, 1, true},    {kChorus, 1, true},       {kRatio, 1, false},
+    {kBellowsRate, 1, true},  {kBellowsMode, 1, false}, {kBreath, 1, true},       {kKeys, -1, true},
+    {kMasterP, -1, true},
 };
 
 struct OnOffSpec
@@ -42,26 +44,36 @@ struct OnOffSpec
     int tag;
     const char* text;
 };
-constexpr OnOffSpec kSideSwitches[] = {{31, "CC"}, {32, "AT"}, {33, "CC"}, {34, "AT"}, {35, "CC"},
-                                       {36, "AT"}, {39, "CC"}, {40, "AT"}, {41, "CC"}, {42, "CC"},
-                                       {43, "CC"}, {37, "CC"}, {38, "CC"}, {27, "KT"}};
+constexpr OnOffSpec kSideSwitches[] = {
+    {kCC2Volume, "CC"},      {kAT2Volume, "AT"},    {kCC2Brighter1, "CC"},   {kAT2Brighter1, "AT"},
+    {kCC2Brighter2, "CC"},   {kAT2Brighter2, "AT"}, {kCC2Chorus, "CC"},      {kAT2Chorus, "AT"},
+    {kCC2Ratio, "CC"},       {kCC2Breath, "CC"},    {kCC2BellowsRate, "CC"}, {kCC2Modulation1, "CC"},
+    {kCC2Modulation2, "CC"}, {kKTSwitch, "KT"}};
 
 struct ValueLabelSpec
 {
     int label;
     int parameter;
 };
-constexpr ValueLabelSpec kValueLabels[] = {{48, 3},  {49, 4},  {50, 6},  {51, 7},  {52, 11},
-                                           {53, 14}, {57, 21}, {54, 17}, {55, 18}, {56, 19}};
+constexpr ValueLabelSpec kValueLabels[] = {{kHarmonics11Label, kHarmonics11},
+                                           {kHarmonics12Label, kHarmonics12},
+                                           {kHarmonics21Label, kHarmonics21},
+                                           {kHarmonics22Label, kHarmonics22},
+                                           {kRatioLabel, kRatio},
+                                           {kBellowsModeLabel, kBellowsMode},
+                                           {kVelocityAmpLabel, kVelocityAmp},
+                                           {kVoicesLabel, kVoices},
+                                           {kCouplerLabel, kCoupler},
+                                           {kChangerLabel, kChanger}};
 
 /** Controls that the advanced-view switch shows and hides, in this order. */
-constexpr int kAdvancedTags[] = {28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
-                                 38, 39, 40, 41, 42, 43, 44, 46, 20, 24};
+constexpr int kAdvancedTags[] = {kPBRange,      kCCSource,       kCCValue,        kCC2Volume,
+                                 kAT2Volume,    kCC2Brighter1,   kAT2Brighter1,   kCC2Brighter2,
+                                 kAT2Brighter2, kCC2Modulation1, kCC2Modulation2, kCC2Chorus,
+                                 kAT2Chorus,    kCC2Ratio,       kCC2Breath,      kCC2BellowsRate,
+                                 kBank1Phase,   kHrPlus,         kCrtlAftertouch, kChorusLHMix};
 
 const char* const kReverbEntries[] = {"space off", "small room", "large room", "small hall", "large hall"};
-
-constexpr int kBellowsRateTag = 13;
-constexpr int kBellowsModeTag = 14;
 } // namespace
 
 CControl* myEditor::getControl(int tag) const
@@ -84,19 +96,19 @@ void myEditor::createControls()
     applyOwnThemeColours();
     for (const OnOffSpec& s : kSideSwitches)
         CreateOnOffDisplay(s.tag, s.text);
-    CreateSliderFlat(44);
-    CreateSliderFlat(46);
-    CreateOnOffDisplay(23, " HiBoost ");
-    CreateFlatSliderWithSideLabels(24, "|L|", "|H|");
+    CreateSliderFlat(kBank1Phase);
+    CreateSliderFlat(kHrPlus);
+    CreateOnOffDisplay(kHiBoost, " HiBoost ");
+    CreateFlatSliderWithSideLabels(kChorusLHMix, "|L|", "|H|");
     CreateReverbMenu();
-    CreateFlatSliderWithSideLabels(25, "|S|", "|L|");
-    for (int tag : {29, 30, 28})
+    CreateFlatSliderWithSideLabels(kBoxSize, "|S|", "|L|");
+    for (int tag : {kCCSource, kCCValue, kPBRange})
         CreateSliderFlat(tag);
-    for (int tag : {21, 17, 18, 19})
+    for (int tag : {kVelocityAmp, kVoices, kCoupler, kChanger})
         CreateSliderNano(tag);
-    CreateSegmentSwitch(22, "L", "H");
-    CreateSegmentSwitch(26, "+", "=");
-    CreateSliderFlat(20);
+    CreateSegmentSwitch(kTuneComb, "L", "H");
+    CreateSegmentSwitch(kGainChange, "+", "=");
+    CreateSliderFlat(kCrtlAftertouch);
     for (const ValueLabelSpec& v : kValueLabels)
         CreateValueDisplay(v.label, v.parameter);
 
@@ -106,11 +118,11 @@ void myEditor::createControls()
         return CRect(r.left - shiftX * m_scaleX, r.bottom + 2 * m_scaleY, r.right - shiftX * m_scaleX,
                      r.bottom + 16 * m_scaleY);
     };
-    CreateHideableLabel(20000, "AT", below(20, 0));
-    CreateHideableLabel(20002, "CC", below(30, 11));
-    CreateHideableLabel(20001, "PB", below(28, 0));
-    const CRect& phase = getControlRect(44);
-    CreateHideableLabel(20003, "Phi",
+    CreateHideableLabel(kAftertouchLabel, "AT", below(kCrtlAftertouch, 0));
+    CreateHideableLabel(kControllerLabel, "CC", below(kCCValue, 11));
+    CreateHideableLabel(kPitchBendLabel, "PB", below(kPBRange, 0));
+    const CRect& phase = getControlRect(kBank1Phase);
+    CreateHideableLabel(kPhaseLabel, "Phi",
                         CRect(phase.left, phase.top - phase.getHeight() - 2 * m_scaleY, phase.right,
                               phase.top - phase.getHeight() + 12 * m_scaleY));
 
@@ -313,8 +325,8 @@ void myEditor::refreshDisplay(int tag)
     for (const ValueLabelSpec& v : kValueLabels)
         if (v.parameter == tag)
             DisplayHelperAndValue(tag, getControl(tag), getControl(v.label));
-    if (tag == kBellowsModeTag) // the bellows rate's text depends on the mode
-        DisplayHelperAndValue(kBellowsRateTag, getControl(kBellowsRateTag), nullptr);
+    if (tag == kBellowsMode) // the bellows rate's text depends on the mode
+        DisplayHelperAndValue(kBellowsRate, getControl(kBellowsRate), nullptr);
 }
 
 void myEditor::DisplayHelperAndValue(int id, CControl* control, CControl* label)
