@@ -37,5 +37,8 @@ cleanup() {
 trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY
 loader=/usr/lib/wine/wine; [ "$tree" = win64 ] && loader=/usr/lib/wine/wine64
-"$loader" wineboot -i >/dev/null 2>&1 || true
-(cd "build/$tree" && ctest --output-on-failure --timeout 120)
+# The GUI kit's window tests need an X server for wine: one private Xvfb serves the prefix's
+# start and every test (without Xvfb they skip themselves).
+tests/vstgui_x11/run-with-xvfb.sh bash -c \
+  '"$0" wineboot -i >/dev/null 2>&1; cd "$1" && ctest --output-on-failure --timeout 120' \
+  "$loader" "build/$tree"

@@ -1,6 +1,6 @@
 // CNewFileSelector: asks the user for a file to open or save. On Linux it runs the desktop's
-// file chooser (zenity, else kdialog) as a child process with an argument vector, no shell.
-// Tests install a scripted answer instead. UI thread.
+// file chooser (zenity, else kdialog) as a child process with an argument vector, no shell; on
+// Windows it shows the common file dialog. Tests install a scripted answer instead. UI thread.
 #pragma once
 
 #include "vstgui/cbaseobject.h"
@@ -47,6 +47,7 @@ class CNewFileSelector : public CBaseObject
     void addFileExtension(const CFileExtension& extension);
     void setDefaultExtension(const CFileExtension& extension);
     void setAllowMultiFileSelection(bool state) { multiple = state; }
+    bool getAllowMultiFileSelection() const { return multiple; }
 
     CFrame* getFrame() const { return frame; }
     Style getStyle() const { return style; }

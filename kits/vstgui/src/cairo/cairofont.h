@@ -3,6 +3,7 @@
 // so that text measures the same on every machine. Faces are shared process-wide.
 #pragma once
 
+#include "platform/sanitizeutf8.h"
 #include "vstgui/cfont.h"
 
 #include <cairo.h>
@@ -38,8 +39,5 @@ class CairoFont : public IPlatformFont, public IFontPainter
     double size;
     double ascent{0.}, descent{0.}, leading{0.}, capHeight{0.};
 };
-
-/** `text` as valid UTF-8: each invalid byte becomes U+FFFD (cairo refuses bad UTF-8). */
-std::string sanitizeUTF8(UTF8StringPtr text);
 
 } // namespace VSTGUI

@@ -1,0 +1,681 @@
+#include "gdiplus/gdiplusdevice.h"
+
+#include "gdiplus/gdiplusbitmap.h"
+#include "gdiplus/gdiplusfont.h"
+#include "win32/widestring.h"
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+namespace VSTGUI
+{
+namespace
+{
+
+using Gdiplus::REAL;
+using State = CDrawContext::State;
+
+constexpr int kSamples = 4; // per pixel side, where GDI+ does not anti-alias
+
+// Owners of GDI+ objects.
+struct PathDeleter
+{
+    void operator()(Gdiplus::GpPath* p) const { gdip::GdipDeletePath(p); }
+};
+struct MatrixDeleter
+{
+    void operator()(Gdiplus::GpMatrix* m) const { gdip::GdipDeleteMatrix(m); }
+};
+struct BrushDeleter
+{
+    void operator()(Gdiplus::GpSolidFill* b) const { gdip::GdipDeleteBrush(b); }
+};
+struct PenDeleter
+{
+    void operator()(Gdiplus::GpPen* p) const { gdip::GdipDeletePen(p); }
+};
+struct GraphicsDeleter
+{
+    void operator()(Gdiplus::GpGraphics* g) const { gdip::GdipDeleteGraphics(g); }
+};
+struct ImageDeleter
+{
+    void operator()(Gdiplus::GpBitmap* b) const { gdip::GdipDisposeImage(b); }
+};
+struct AttributesDeleter
+{
+    void operator()(Gdiplus::GpImageAttributes* a) const { gdip::GdipDisposeImageAttributes(a); }
+};
+using Path = std::unique_ptr<Gdiplus::GpPath, PathDeleter>;
+using Matrix = std::unique_ptr<Gdiplus::GpMatrix, MatrixDeleter>;
+using Brush = std::unique_ptr<Gdiplus::GpSolidFill, BrushDeleter>;
+using Pen = std::unique_ptr<Gdiplus::GpPen, PenDeleter>;
+using Graphics = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
+using Image = std::unique_ptr<Gdiplus::GpBitmap, ImageDeleter>;
+using Attributes = std::unique_ptr<Gdiplus::GpImageAttributes, AttributesDeleter>;
+
+bool isTranslation(const CGraphicsTransform& t)
+{
+    return t.m11 == 1. && t.m12 == 0. && t.m21 == 0. && t.m22 == 1.;
+}
+
+bool isDrawable(const CGraphicsTransform& t)
+{
+    const double det = t.m11 * t.m22 - t.m12 * t.m21;
+    return std::isfinite(det) && det != 0. && std::isfinite(t.dx) && std::isfinite(t.dy);
+}
+
+CCoord roundPixel(CCoord v)
+{
+    return std::floor(v + 0.5);
+}
+
+Matrix toMatrix(const CGraphicsTransform& t)
+{
+    Gdiplus::GpMatrix* m = nullptr;
+    // GDI+ maps x' = m11 x + m21 y + dx: its second and third entries are the kit's m21, m12.
+    gdip::GdipCreateMatrix2(static_cast<REAL>(t.m11), static_cast<REAL>(t.m21), static_cast<REAL>(t.m12),
+                            static_cast<REAL>(t.m22), static_cast<REAL>(t.dx), static_cast<REAL>(t.dy), &m);
+    return Matrix(m);
+}
+
+uint8_t alphaOf(const State& s, const CColor& c)
+{
+    const double a = c.alpha * std::max(0.f, std::min(1.f, s.globalAlpha));
+    return static_cast<uint8_t>(std::floor(a + 0.5));
+}
+
+Gdiplus::ARGB argb(const State& s, const CColor& c)
+{
+    return (static_cast<Gdiplus::ARGB>(alphaOf(s, c)) << 24) | (static_cast<Gdiplus::ARGB>(c.red) << 16) |
+           (static_cast<Gdiplus::ARGB>(c.green) << 8) | c.blue;
+}
+
+Brush solidBrush(Gdiplus::ARGB colour)
+{
+    Gdiplus::GpSolidFill* b = nullptr;
+    gdip::GdipCreateSolidFill(colour, &b);
+    return Brush(b);
+}
+
+Pen solidPen(Gdiplus::ARGB colour, double width)
+{
+    Gdiplus::GpPen* p = nullptr;
+    // In world units: the width follows the transform, as a cairo line width does.
+    gdip::GdipCreatePen1(colour, static_cast<REAL>(width), Gdiplus::UnitWorld, &p);
+    if (p)
+    {
+        gdip::GdipSetPenLineCap197819(p, Gdiplus::LineCapFlat, Gdiplus::LineCapFlat, Gdiplus::DashCapFlat);
+        gdip::GdipSetPenLineJoin(p, Gdiplus::LineJoinMiter);
+    }
+    return Pen(p);
+}
+
+/** Source-over of a premultiplied colour (channels 0..255, alpha `a`) onto one pixel. */
+inline void blend(uint32_t& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    if (a == 0)
+        return;
+    const uint32_t keep = 255 - a;
+    auto mix = [keep](uint32_t src, uint32_t dst) { return src + (dst * keep + 127) / 255; };
+    d = (mix(a, d >> 24) << 24) | (mix(r, (d >> 16) & 0xFF) << 16) | (mix(g, (d >> 8) & 0xFF) << 8) |
+        mix(b, d & 0xFF);
+}
+
+/** Whether GDI+ anti-aliases fills (wine's does not): a pixel half covered must come out grey. */
+bool gdiplusAntialiases()
+{
+    static std::once_flag once;
+    static bool answer = false;
+    std::call_once(once,
+                   []
+                   {
+                       GdiplusBitmap probe(4, 1);
+                       Gdiplus::GpGraphics* g = nullptr;
+                       if (!probe.isValid() ||
+                           gdip::GdipGetImageGraphicsContext(probe.getBitmap(), &g) != Gdiplus::Ok)
+                           return;
+                       gdip::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
+                       gdip::GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf);
+                       Brush brush = solidBrush(0xFF000000);
+                       gdip::GdipFillRectangle(g, brush.get(), 0.f, 0.f, 1.5f, 1.f);
+                       gdip::GdipFlush(g, Gdiplus::FlushIntentionSync);
+                       gdip::GdipDeleteGraphics(g);
+                       const uint32_t a = probe.getPixels()[1] >> 24;
+                       answer = a > 64 && a < 192;
+                   });
+    return answer;
+}
+
+void addRoundRect(Gdiplus::GpPath* path, const CRect& r, CCoord radius)
+{
+    const CCoord maxRadius = std::min(r.getWidth(), r.getHeight()) / 2.;
+    radius = std::max(0., std::min(radius, maxRadius));
+    if (radius <= 0.)
+    {
+        gdip::GdipAddPathRectangle(path, static_cast<REAL>(r.left), static_cast<REAL>(r.top),
+                                   static_cast<REAL>(r.getWidth()), static_cast<REAL>(r.getHeight()));
+        return;
+    }
+    const auto d = static_cast<REAL>(2. * radius);
+    const auto left = static_cast<REAL>(r.left), top = static_cast<REAL>(r.top);
+    const auto right = static_cast<REAL>(r.right), bottom = static_cast<REAL>(r.bottom);
+    gdip::GdipStartPathFigure(path);
+    gdip::GdipAddPathArc(path, right - d, top, d, d, 270.f, 90.f);
+    gdip::GdipAddPathArc(path, right - d, bottom - d, d, d, 0.f, 90.f);
+    gdip::GdipAddPathArc(path, left, bottom - d, d, d, 90.f, 90.f);
+    gdip::GdipAddPathArc(path, left, top, d, d, 180.f, 90.f);
+    gdip::GdipClosePathFigure(path);
+}
+
+void addEllipse(Gdiplus::GpPath* path, const CRect& r)
+{
+    if (r.getWidth() <= 0. || r.getHeight() <= 0.)
+        return;
+    gdip::GdipAddPathEllipse(path, static_cast<REAL>(r.left), static_cast<REAL>(r.top),
+                             static_cast<REAL>(r.getWidth()), static_cast<REAL>(r.getHeight()));
+}
+
+Path newPath(Gdiplus::FillMode mode = Gdiplus::FillModeWinding)
+{
+    Gdiplus::GpPath* p = nullptr;
+    gdip::GdipCreatePath(mode, &p);
+    return Path(p);
+}
+
+/** The outline of `path` stroked `width` wide under `t`, in device coordinates, to be filled
+ *  (non-zero). A transform that stretches unevenly gets the width of its mean scale. The
+ *  outline is made at a larger scale: GDI+ widens by at least one unit. */
+Path strokeOutline(Gdiplus::GpPath* path, const CGraphicsTransform& t, double width)
+{
+    constexpr double kEnlarge = 64.;
+    Gdiplus::GpPath* raw = nullptr;
+    if (gdip::GdipClonePath(path, &raw) != Gdiplus::Ok)
+        return nullptr;
+    Path outline(raw);
+    Matrix enlarge = toMatrix(CGraphicsTransform(kEnlarge, 0., 0., kEnlarge, 0., 0.) * t);
+    Matrix reduce = toMatrix(CGraphicsTransform(1. / kEnlarge, 0., 0., 1. / kEnlarge, 0., 0.));
+    const double stretch = std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21));
+    Pen pen = solidPen(0xFF000000, width * stretch * kEnlarge);
+    if (!enlarge || !reduce || !pen || gdip::GdipTransformPath(outline.get(), enlarge.get()) != Gdiplus::Ok ||
+        gdip::GdipWidenPath(outline.get(), pen.get(), nullptr, 1.f) != Gdiplus::Ok ||
+        gdip::GdipTransformPath(outline.get(), reduce.get()) != Gdiplus::Ok)
+        return nullptr;
+    gdip::GdipSetPathFillMode(outline.get(), Gdiplus::FillModeWinding);
+    return outline;
+}
+
+} // namespace
+
+GdiplusDrawDevice::GdiplusDrawDevice(GdiplusBitmap* t, double sc) : target(t), keep(t), scale(sc)
+{
+    if (!target || !target->isValid() ||
+        gdip::GdipGetImageGraphicsContext(target->getBitmap(), &graphics) != Gdiplus::Ok)
+        graphics = nullptr;
+}
+
+GdiplusDrawDevice::~GdiplusDrawDevice()
+{
+    if (graphics)
+        gdip::GdipDeleteGraphics(graphics);
+}
+
+void GdiplusDrawDevice::endDraw()
+{
+    if (graphics)
+        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+}
+
+CRect GdiplusDrawDevice::deviceClip(const State& s) const
+{
+    CRect c(roundPixel(s.clip.left), roundPixel(s.clip.top), roundPixel(s.clip.right),
+            roundPixel(s.clip.bottom));
+    c.bound(CRect(0, 0, target->getWidth(), target->getHeight()));
+    return c;
+}
+
+CRect GdiplusDrawDevice::deviceRect(const State& s, const CRect& r) const
+{
+    CRect d = s.transform.transform(r);
+    return CRect(roundPixel(d.left), roundPixel(d.top), roundPixel(d.right), roundPixel(d.bottom));
+}
+
+bool GdiplusDrawDevice::prepare(const State& s, const CGraphicsTransform& t, bool smooth)
+{
+    if (!graphics || !isDrawable(t))
+        return false;
+    const CRect clip = deviceClip(s);
+    if (clip.isEmpty())
+        return false;
+    gdip::GdipResetWorldTransform(graphics);
+    gdip::GdipSetClipRectI(graphics, static_cast<INT>(clip.left), static_cast<INT>(clip.top),
+                           static_cast<INT>(clip.getWidth()), static_cast<INT>(clip.getHeight()),
+                           Gdiplus::CombineModeReplace);
+    Matrix m = toMatrix(t);
+    if (!m)
+        return false;
+    gdip::GdipSetWorldTransform(graphics, m.get());
+    gdip::GdipSetCompositingMode(graphics, Gdiplus::CompositingModeSourceOver);
+    gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+    gdip::GdipSetSmoothingMode(graphics,
+                               smooth ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
+    return true;
+}
+
+void GdiplusDrawDevice::blendRect(const State& s, const CRect& device, const CColor& colour)
+{
+    CRect r(device);
+    r.bound(deviceClip(s));
+    const uint32_t a = alphaOf(s, colour);
+    if (r.isEmpty() || a == 0 || !graphics)
+        return;
+    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    const uint32_t red = (colour.red * a + 127) / 255, green = (colour.green * a + 127) / 255,
+                   blue = (colour.blue * a + 127) / 255;
+    const int w = target->getWidth();
+    uint32_t* pixels = target->getPixels();
+    for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
+        for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
+            blend(pixels[static_cast<size_t>(y) * w + x], red, green, blue, a);
+}
+
+void GdiplusDrawDevice::paintPath(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
+                                  const CColor& colour, double penWidth, bool antialias)
+{
+    if (!path || alphaOf(s, colour) == 0 || !isDrawable(t))
+        return;
+    // A stroke is filled as its outline, made in device pixels (GDI+ pens differ between
+    // implementations: wine's ignore or round sub-pixel widths).
+    Path outline;
+    CGraphicsTransform fillTransform = t;
+    if (penWidth > 0.)
+    {
+        outline = strokeOutline(path, t, penWidth);
+        if (!outline)
+            return;
+        path = outline.get();
+        fillTransform = CGraphicsTransform();
+    }
+    if (antialias && !gdiplusAntialiases())
+    {
+        paintCoverage(s, path, fillTransform, colour);
+        return;
+    }
+    if (!prepare(s, fillTransform, antialias))
+        return;
+    Brush brush = solidBrush(argb(s, colour));
+    if (brush)
+        gdip::GdipFillPath(graphics, brush.get(), path);
+}
+
+void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
+                                      const CColor& colour)
+{
+    if (!graphics || !isDrawable(t))
+        return;
+    // The device pixels the shape may touch.
+    Matrix m = toMatrix(t);
+    Gdiplus::GpRectF b{};
+    if (!m || gdip::GdipGetPathWorldBounds(path, &b, m.get(), nullptr) != Gdiplus::Ok)
+        return;
+    CRect area(std::floor(b.X) - 1., std::floor(b.Y) - 1., std::ceil(b.X + b.Width) + 1.,
+               std::ceil(b.Y + b.Height) + 1.);
+    area.bound(deviceClip(s));
+    if (area.isEmpty())
+        return;
+    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
+    const int mw = w * kSamples, mh = h * kSamples;
+    mask.assign(static_cast<size_t>(mw) * static_cast<size_t>(mh), 0u);
+    Gdiplus::GpBitmap* rawImage = nullptr;
+    if (gdip::GdipCreateBitmapFromScan0(mw, mh, mw * 4, PixelFormat32bppPARGB,
+                                        reinterpret_cast<BYTE*>(mask.data()), &rawImage) != Gdiplus::Ok)
+        return;
+    Image image(rawImage);
+    Gdiplus::GpGraphics* rawGraphics = nullptr;
+    if (gdip::GdipGetImageGraphicsContext(image.get(), &rawGraphics) != Gdiplus::Ok)
+        return;
+    {
+        Graphics g(rawGraphics);
+        const CGraphicsTransform toMask =
+            CGraphicsTransform(kSamples, 0., 0., kSamples, -kSamples * area.left, -kSamples * area.top) * t;
+        Matrix mm = toMatrix(toMask);
+        gdip::GdipSetWorldTransform(g.get(), mm.get());
+        gdip::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeNone);
+        gdip::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
+        Brush brush = solidBrush(0xFFFFFFFF);
+        gdip::GdipFillPath(g.get(), brush.get(), path);
+        gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
+    }
+    image.reset();
+    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+
+    const uint32_t alpha = alphaOf(s, colour);
+    const uint32_t full = 255u * kSamples * kSamples;
+    const int width = target->getWidth();
+    uint32_t* pixels = target->getPixels();
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            uint32_t covered = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+            {
+                const uint32_t* row = &mask[static_cast<size_t>(y * kSamples + sy) * mw + x * kSamples];
+                for (int sx = 0; sx < kSamples; ++sx)
+                    covered += row[sx] >> 24;
+            }
+            if (covered == 0)
+                continue;
+            const uint32_t a = (alpha * covered + full / 2) / full;
+            blend(pixels[static_cast<size_t>(area.top + y) * width + static_cast<size_t>(area.left + x)],
+                  (colour.red * a + 127) / 255, (colour.green * a + 127) / 255, (colour.blue * a + 127) / 255,
+                  a);
+        }
+    }
+}
+
+void GdiplusDrawDevice::drawLine(const State& s, const CPoint& a, const CPoint& b)
+{
+    if (s.lineWidth <= 0.)
+        return;
+    const bool aliased = s.drawMode.modeIgnoringIntegralMode() != kAntiAliasing;
+    if (!aliased || !isTranslation(s.transform))
+    {
+        Path path = newPath();
+        gdip::GdipAddPathLine(path.get(), static_cast<REAL>(a.x), static_cast<REAL>(a.y),
+                              static_cast<REAL>(b.x), static_cast<REAL>(b.y));
+        paintPath(s, path.get(), s.transform, s.frameColor, s.lineWidth, !aliased);
+        return;
+    }
+    // Aliased: the line runs through pixel centres. Along an axis-aligned line the ends sit
+    // on pixel edges, so a line from x1 to x2 covers the pixels x1 .. x2 - 1.
+    CPoint da = s.transform.transform(a), db = s.transform.transform(b);
+    const CCoord width = std::max(1., std::floor(s.lineWidth * scale + 0.5));
+    const bool oddWidth = static_cast<int64_t>(width) % 2 == 1;
+    auto centre = [oddWidth](CCoord v) { return oddWidth ? std::floor(v) + 0.5 : roundPixel(v); };
+    if (da.y == db.y)
+    {
+        const CCoord y = centre(da.y);
+        blendRect(s,
+                  CRect(std::floor(std::min(da.x, db.x)), y - width / 2., std::floor(std::max(da.x, db.x)),
+                        y + width / 2.),
+                  s.frameColor);
+        return;
+    }
+    if (da.x == db.x)
+    {
+        const CCoord x = centre(da.x);
+        blendRect(s,
+                  CRect(x - width / 2., std::floor(std::min(da.y, db.y)), x + width / 2.,
+                        std::floor(std::max(da.y, db.y))),
+                  s.frameColor);
+        return;
+    }
+    Path path = newPath();
+    gdip::GdipAddPathLine(path.get(), static_cast<REAL>(centre(da.x)), static_cast<REAL>(centre(da.y)),
+                          static_cast<REAL>(centre(db.x)), static_cast<REAL>(centre(db.y)));
+    paintPath(s, path.get(), CGraphicsTransform(), s.frameColor, width, false);
+}
+
+void GdiplusDrawDevice::drawRect(const State& s, const CRect& r, CDrawStyle style)
+{
+    const bool aliased = s.drawMode.modeIgnoringIntegralMode() != kAntiAliasing;
+    if (!aliased || !isTranslation(s.transform))
+    {
+        Path path = newPath();
+        gdip::GdipAddPathRectangle(path.get(), static_cast<REAL>(r.left), static_cast<REAL>(r.top),
+                                   static_cast<REAL>(r.getWidth()), static_cast<REAL>(r.getHeight()));
+        if (style != kDrawStroked)
+            paintPath(s, path.get(), s.transform, s.fillColor, 0., !aliased);
+        if (style != kDrawFilled && s.lineWidth > 0.)
+            paintPath(s, path.get(), s.transform, s.frameColor, s.lineWidth, !aliased);
+        return;
+    }
+    // Aliased: whole pixels; the outline covers the border pixels of the filled area.
+    const CRect d = deviceRect(s, r);
+    if (style != kDrawStroked)
+        blendRect(s, d, s.fillColor);
+    if (style == kDrawFilled || s.lineWidth <= 0.)
+        return;
+    const CCoord w = std::max(1., std::floor(s.lineWidth * scale + 0.5));
+    if (d.getWidth() <= w || d.getHeight() <= w)
+    {
+        blendRect(s, d, s.frameColor);
+        return;
+    }
+    blendRect(s, CRect(d.left, d.top, d.right, d.top + w), s.frameColor);
+    blendRect(s, CRect(d.left, d.bottom - w, d.right, d.bottom), s.frameColor);
+    blendRect(s, CRect(d.left, d.top + w, d.left + w, d.bottom - w), s.frameColor);
+    blendRect(s, CRect(d.right - w, d.top + w, d.right, d.bottom - w), s.frameColor);
+}
+
+void GdiplusDrawDevice::drawEllipse(const State& s, const CRect& r, CDrawStyle style)
+{
+    const bool aliased = s.drawMode.modeIgnoringIntegralMode() != kAntiAliasing;
+    if (!aliased || !isTranslation(s.transform))
+    {
+        Path path = newPath();
+        addEllipse(path.get(), r);
+        if (style != kDrawStroked)
+            paintPath(s, path.get(), s.transform, s.fillColor, 0., !aliased);
+        if (style != kDrawFilled && s.lineWidth > 0.)
+            paintPath(s, path.get(), s.transform, s.frameColor, s.lineWidth, !aliased);
+        return;
+    }
+    const CRect d = deviceRect(s, r);
+    if (style != kDrawStroked)
+    {
+        Path path = newPath();
+        addEllipse(path.get(), d);
+        paintPath(s, path.get(), CGraphicsTransform(), s.fillColor, 0., false);
+    }
+    if (style != kDrawFilled && s.lineWidth > 0.)
+    {
+        const CCoord w = std::max(1., std::floor(s.lineWidth * scale + 0.5));
+        CRect inner(d);
+        inner.inset(w / 2., w / 2.);
+        Path path = newPath();
+        addEllipse(path.get(), inner);
+        paintPath(s, path.get(), CGraphicsTransform(), s.frameColor, w, false);
+    }
+}
+
+void GdiplusDrawDevice::drawPoint(const State& s, const CPoint& p, const CColor& colour)
+{
+    const CPoint d = s.transform.transform(p);
+    blendRect(s, CRect(std::floor(d.x), std::floor(d.y), std::floor(d.x) + 1., std::floor(d.y) + 1.), colour);
+}
+
+void GdiplusDrawDevice::clearRect(const State& s, const CRect& r)
+{
+    CRect d = deviceRect(s, r);
+    d.bound(deviceClip(s));
+    if (d.isEmpty() || !graphics)
+        return;
+    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    const int w = target->getWidth();
+    uint32_t* pixels = target->getPixels();
+    for (int y = static_cast<int>(d.top); y < static_cast<int>(d.bottom); ++y)
+        std::fill_n(pixels + static_cast<size_t>(y) * w + static_cast<size_t>(d.left),
+                    static_cast<size_t>(d.getWidth()), 0u);
+}
+
+void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, const CRect& dest,
+                                   const CPoint& offset, float alpha)
+{
+    auto* source = dynamic_cast<GdiplusBitmap*>(bitmap);
+    if (!source || !source->isValid() || dest.isEmpty() || !graphics)
+        return;
+    const double opacity = std::max(0.f, std::min(1.f, alpha)) * std::max(0.f, std::min(1.f, s.globalAlpha));
+    if (opacity <= 0.)
+        return;
+    if (isTranslation(s.transform))
+    {
+        // Whole device pixels: the image is composited without resampling.
+        const CRect d = deviceRect(s, dest);
+        CRect area(d);
+        area.bound(deviceClip(s));
+        if (area.isEmpty())
+            return;
+        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+        const int originX = static_cast<int>(d.left - roundPixel(offset.x));
+        const int originY = static_cast<int>(d.top - roundPixel(offset.y));
+        const uint32_t o = static_cast<uint32_t>(std::floor(opacity * 255. + 0.5));
+        const int w = target->getWidth(), sw = source->getWidth(), sh = source->getHeight();
+        uint32_t* pixels = target->getPixels();
+        const uint32_t* src = source->getPixels();
+        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y)
+        {
+            const int sy = y - originY;
+            if (sy < 0 || sy >= sh)
+                continue;
+            for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
+            {
+                const int sx = x - originX;
+                if (sx < 0 || sx >= sw)
+                    continue;
+                const uint32_t p = src[static_cast<size_t>(sy) * sw + sx];
+                auto part = [o](uint32_t c) { return (c * o + 127) / 255; };
+                blend(pixels[static_cast<size_t>(y) * w + x], part((p >> 16) & 0xFF), part((p >> 8) & 0xFF),
+                      part(p & 0xFF), part(p >> 24));
+            }
+        }
+        return;
+    }
+    if (!prepare(s, s.transform, true))
+        return;
+    gdip::GdipSetClipRect(graphics, static_cast<REAL>(dest.left), static_cast<REAL>(dest.top),
+                          static_cast<REAL>(dest.getWidth()), static_cast<REAL>(dest.getHeight()),
+                          Gdiplus::CombineModeIntersect);
+    gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeBilinear);
+    Gdiplus::GpImageAttributes* rawAttributes = nullptr;
+    if (opacity < 1.)
+    {
+        gdip::GdipCreateImageAttributes(&rawAttributes);
+        Gdiplus::ColorMatrix fade{};
+        for (int i = 0; i < 5; ++i)
+            fade.m[i][i] = 1.f;
+        fade.m[3][3] = static_cast<REAL>(opacity);
+        if (rawAttributes)
+            gdip::GdipSetImageAttributesColorMatrix(rawAttributes, Gdiplus::ColorAdjustTypeDefault, TRUE,
+                                                    &fade, nullptr, Gdiplus::ColorMatrixFlagsDefault);
+    }
+    Attributes attributes(rawAttributes);
+    const auto sw = static_cast<REAL>(source->getWidth()), sh = static_cast<REAL>(source->getHeight());
+    gdip::GdipDrawImageRectRect(graphics, source->getBitmap(), static_cast<REAL>(dest.left - offset.x),
+                                static_cast<REAL>(dest.top - offset.y), sw, sh, 0.f, 0.f, sw, sh,
+                                Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
+}
+
+void GdiplusDrawDevice::drawPath(const State& s, const CGraphicsPath& path, CDrawPathMode mode,
+                                 const CGraphicsTransform* extra)
+{
+    const CGraphicsTransform t = extra ? s.transform * *extra : s.transform;
+    const bool antialias = s.drawMode.modeIgnoringIntegralMode() == kAntiAliasing;
+    Path shape = newPath(mode == kPathFilledEvenOdd ? Gdiplus::FillModeAlternate : Gdiplus::FillModeWinding);
+    if (!shape)
+        return;
+    using E = CGraphicsPath::Element;
+    CPoint current;
+    bool hasShape = false;
+    std::vector<const E*> texts;
+    for (const E& e : path.getElements())
+    {
+        switch (e.kind)
+        {
+        case E::kBegin:
+            gdip::GdipStartPathFigure(shape.get());
+            current = e.p;
+            break;
+        case E::kLine:
+            gdip::GdipAddPathLine(shape.get(), static_cast<REAL>(current.x), static_cast<REAL>(current.y),
+                                  static_cast<REAL>(e.p.x), static_cast<REAL>(e.p.y));
+            current = e.p;
+            hasShape = true;
+            break;
+        case E::kClose:
+            gdip::GdipClosePathFigure(shape.get());
+            break;
+        case E::kRect:
+            gdip::GdipAddPathRectangle(shape.get(), static_cast<REAL>(e.r.left), static_cast<REAL>(e.r.top),
+                                       static_cast<REAL>(e.r.getWidth()), static_cast<REAL>(e.r.getHeight()));
+            hasShape = true;
+            break;
+        case E::kRoundRect:
+            addRoundRect(shape.get(), e.r, e.radius);
+            hasShape = true;
+            break;
+        case E::kEllipse:
+            addEllipse(shape.get(), e.r);
+            hasShape = true;
+            break;
+        case E::kText:
+            texts.push_back(&e);
+            break;
+        }
+    }
+    const CColor& colour = mode == kPathStroked ? s.frameColor : s.fillColor;
+    if (hasShape && (mode != kPathStroked || s.lineWidth > 0.))
+        paintPath(s, shape.get(), t, colour, mode == kPathStroked ? s.lineWidth : 0., antialias);
+    // Glyph outlines are not available as paths everywhere (wine): text is drawn, filled,
+    // under the path's transform.
+    for (const E* e : texts)
+    {
+        CFontDesc font(e->font);
+        drawGlyphs(s, font.getPlatformFont(), e->text, e->p, t, colour, antialias);
+    }
+}
+
+void GdiplusDrawDevice::drawText(const State& s, IPlatformFont* font, UTF8StringPtr text,
+                                 const CPoint& origin, bool antialias)
+{
+    if (text)
+        drawGlyphs(s, font, text, origin, s.transform, s.fontColor, antialias);
+}
+
+void GdiplusDrawDevice::drawGlyphs(const State& s, IPlatformFont* font, const std::string& text,
+                                   const CPoint& origin, const CGraphicsTransform& t, const CColor& colour,
+                                   bool antialias)
+{
+    auto* pf = dynamic_cast<GdiplusFont*>(font);
+    if (!pf || text.empty() || alphaOf(s, colour) == 0)
+        return;
+    Gdiplus::GpFont* gpFont = pf->getFont();
+    const std::wstring wide = widen(text.c_str());
+    std::vector<Gdiplus::PointF> positions;
+    if (!gpFont || wide.empty() || !pf->layout(wide, origin, positions) || !prepare(s, t, antialias))
+        return;
+    gdip::GdipSetTextRenderingHint(graphics, antialias ? Gdiplus::TextRenderingHintAntiAlias
+                                                       : Gdiplus::TextRenderingHintSingleBitPerPixel);
+    Brush brush = solidBrush(argb(s, colour));
+    if (!brush)
+        return;
+    auto draw = [&]
+    {
+        gdip::GdipDrawDriverString(graphics, reinterpret_cast<const UINT16*>(wide.c_str()),
+                                   static_cast<INT>(wide.size()), gpFont, brush.get(), positions.data(),
+                                   Gdiplus::DriverStringOptionsCmapLookup, nullptr);
+    };
+    draw();
+    if (const double strike = pf->getEmboldening(); strike > 0.)
+    {
+        // A bold face the file does not have: the glyphs again, moved right (overstrike).
+        for (auto& p : positions)
+            p.X += static_cast<REAL>(strike);
+        draw();
+    }
+}
+
+std::unique_ptr<IPlatformDrawDevice> createBitmapDrawDevice(IPlatformBitmap* bitmap, double scale)
+{
+    auto* gb = dynamic_cast<GdiplusBitmap*>(bitmap);
+    if (!gb || !gb->isValid())
+        return nullptr;
+    auto device = std::make_unique<GdiplusDrawDevice>(gb, scale);
+    if (!device->isValid())
+        return nullptr;
+    return device;
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,66 @@
+// The live back end of a frame on Windows: a child window of the host's window, painted from
+// an image that holds the frame's current picture (GDI+ draws into that image; the window
+// only copies it, so alpha is composed before anything reaches the screen).
+//
+// Messages arrive through the host's message loop on its user-interface thread and are
+// handed to the frame as they come; a window timer drives the frame's idle (timers and
+// redraws) when the host's own idle calls are slow. Input that arrives while a handler runs
+// a nested message loop (a modal dialog) is dropped.
+#pragma once
+
+#include "headless/headlessframe.h"
+#include "platform/iplatformframe.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace VSTGUI
+{
+
+class Win32Frame : public IPlatformFrame
+{
+  public:
+    /** A window inside `parent`; null (with a line on the standard error stream) when the
+     *  parent is not a window or no window can be made. */
+    static std::unique_ptr<Win32Frame> create(CFrame* frame, const CRect& size, HWND parent);
+    /** Destroys the window (unless the host destroyed it already). */
+    ~Win32Frame() override;
+    Win32Frame(const Win32Frame&) = delete;
+    Win32Frame& operator=(const Win32Frame&) = delete;
+
+    bool isHeadless() const override { return false; }
+    void pumpEvents() override {}
+    void invalidRect(const CRect& rect) override { buffer.invalidRect(rect); }
+    void redraw() override;
+    void setSize(const CRect& size) override;
+    void setCursor(CCursorType cursor) override;
+    bool getCurrentMousePosition(CPoint&) const override { return false; }
+    bool getCurrentMouseButtons(CButtonState&) const override { return false; }
+
+    /** The window; null once destroyed. */
+    HWND getWindow() const { return window; }
+    /** The period of the window timer that drives the frame's idle, in milliseconds. */
+    static constexpr UINT kIdlePeriod = 20;
+
+  private:
+    Win32Frame(CFrame* frame, const CRect& size);
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    /** One message; may close the frame, which destroys this object. */
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void paint();
+    void keyDown(WPARAM key, LPARAM flags);
+    void keyUp(WPARAM key, LPARAM flags);
+    void character(wchar_t unit);
+
+    CFrame* frame;
+    HeadlessFrame buffer; // the frame's picture, repainted where dirty
+    HWND window{nullptr};
+    HCURSOR cursor{nullptr};
+    bool trackingLeave{false};
+    bool skipCharacter{false}; // the key down already told the frame
+    wchar_t highSurrogate{0};
+    CPoint lastPoint;
+};
+
+} // namespace VSTGUI
