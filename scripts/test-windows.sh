@@ -7,6 +7,7 @@
 #                kernel cannot start 32-bit programs (no IA-32 emulation).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export CCACHE_BASEDIR="$PWD"
 
 build_tree() { # <tree> <toolchain file>
   cmake -S cmake/windows -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=Release \
