@@ -116,17 +116,17 @@ TEST(EngineThroughHost, TheDemoPhraseIsCleanAndAudible)
 namespace
 {
 // --- the sound of every factory preset ---
-// A fixed phrase at 44.1 kHz (a chord built up note by note, a melody note after it, the release
-// into the tail), measured in octave bands every quarter second on both channels. The levels are
-// stored in data/preset-fingerprints.txt; a changed constant of the sound changes them. A
-// deliberate change of the sound regenerates the file in the same commit:
+// A fixed phrase at 44.1 kHz (a chord built up note by note, a melody note after it, the bass held
+// beyond the slow sines' wrap, the release into the tail), measured in octave bands every quarter second on
+// both channels. The levels are stored in data/preset-fingerprints.txt; a changed constant of the sound
+// changes them. A deliberate change of the sound regenerates the file in the same commit:
 //     bash scripts/update-fingerprints.sh
-const char* const kFingerprintPhrase =
-    " --notes C3:0:1.5:90,E4:0.25:1.5:80,G4:0.5:1.5:100,C5:0.75:1.25:110,A4:1.5:2.0:100 --tail 1.0";
+const char* const kFingerprintPhrase = " --notes C3:0:4.6:90,E4:0.25:1.5:80,G4:0.5:1.5:100,C5:0.75:1.25:110,"
+                                       "A4:1.5:2.0:100 --tail 1.0";
 const std::vector<double> kOctaves = {44.0,   88.0,   177.0,  354.0,   707.0,
                                       1414.0, 2828.0, 5657.0, 11314.0, 22050.0};
-constexpr double kFloor = -100.0;   // dB: quieter bands count as this
-constexpr double kTolerance = 0.05; // dB
+constexpr double kFloor = -100.0;    // dB: quieter bands count as this
+constexpr double kTolerance = 0.002; // dB: the render is exact, the band sums nearly so
 
 /** Band levels (dB, held at kFloor) per quarter second, left channel then right. */
 std::vector<double> fingerprint(const Stereo& audio, double rate)
@@ -170,7 +170,7 @@ TEST(EngineThroughHost, FingerprintOfEveryFactoryPresetsSound)
             file << name << ":";
             for (double level : levels)
             {
-                std::snprintf(number, sizeof number, " %.2f", level);
+                std::snprintf(number, sizeof number, " %.4f", level);
                 file << number;
             }
             file << "\n";

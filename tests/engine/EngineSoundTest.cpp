@@ -229,6 +229,35 @@ TEST(EngineBellows, AutoPanModesShareTheSignalBetweenTheChannels)
     }
 }
 
+// The depth of every bellows mode, as documented, measured from the right channel of a pure tone:
+// it carries r s with tone or pan alone and r^2 s with both, r = 1 + depth x LFO, the LFO
+// swinging within +-sin(1.6).
+TEST(EngineBellows, EveryModeSwingsByItsDepth)
+{
+    const double depths[11] = {0.0, 0.11, 0.19, 0.26, 0.11, 0.19, 0.26, 0.29, 0.32, 0.35, 0.38};
+    for (int t = 1; t <= 10; ++t)
+    {
+        EngineHarness engine;
+        engine.pureTone();
+        engine.set({{kBellowsMode, t == 10 ? 1.0f : (float(t) + 0.5f) / 10.0f}, {kBellowsRate, 0.35f}});
+        engine.noteOn(0, kA4);
+        const Stereo out = engine.renderSeconds(2.5);
+        const auto window = size_t(10.0 * engine.rate / 440.0); // ten periods of the tone
+        double lowest = 1e9, highest = 0.0;
+        for (size_t at = size_t(0.3 * engine.rate); at + window <= out.size(); at += window / 4)
+        {
+            const double level = rms(out.right, at, at + window);
+            lowest = std::min(lowest, level);
+            highest = std::max(highest, level);
+        }
+        double ratio = highest / lowest;
+        if (t >= 4 && t <= 6) // tone and pan: r squared
+            ratio = std::sqrt(ratio);
+        const double depth = (ratio - 1.0) / (ratio + 1.0) / std::sin(1.6);
+        EXPECT_NEAR(depth, depths[t], 0.004) << "mode " << t;
+    }
+}
+
 TEST(EngineBellows, ModulationAndPanModesKeepTheirSumWithinTheDepth)
 {
     for (float mode : {0.45f, 0.55f, 0.65f}) // mod pan 1..3: tone modulation with pan, K = 2 + depth
