@@ -56,6 +56,22 @@ double releaseTime(double rate)
     return 1.0;
 }
 
+/** Seconds that a sounding note's envelope fades before the attack when its key is struck again. */
+double retriggerFade(double rate)
+{
+    EngineHarness engine(Random::kDefaultSeed, float(rate));
+    engine.noteOn(0, 60, 127);
+    engine.renderSeconds(0.2);
+    engine.noteOn(0, 60, 127);
+    int fading = 0;
+    for (int n = 0; n < int(0.05 * rate); ++n)
+    {
+        engine.render(1, 1);
+        fading += engine.synth.getAmpEnvelope(0).getState() == ADSR::kFade;
+    }
+    return fading / rate;
+}
+
 /** Band levels of a held chord (C4, E4, G4, C5) from 0.5 s to 2.5 s, left channel. */
 std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, float>>& settings)
 {
@@ -70,17 +86,19 @@ std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, 
 }
 } // namespace
 
-TEST(EngineSampleRate, BellowsAndReleaseKeepTheirTimes)
+TEST(EngineSampleRate, BellowsReleaseAndRetriggerKeepTheirTimes)
 {
-    const double lfo44 = bellowsRate(44100.0), release44 = releaseTime(44100.0);
+    const double lfo44 = bellowsRate(44100.0), release44 = releaseTime(44100.0),
+                 fade44 = retriggerFade(44100.0);
     EXPECT_NEAR(lfo44, 12.0 * 0.35 * 0.35, 0.03);
     for (double rate : kRates)
     {
-        const double lfo = bellowsRate(rate), release = releaseTime(rate);
+        const double lfo = bellowsRate(rate), release = releaseTime(rate), fade = retriggerFade(rate);
         std::printf("%6.0f Hz: bellows LFO %.3f Hz, release to -60 dB %.1f ms\n", rate, lfo,
                     1000.0 * release);
         EXPECT_NEAR(lfo / lfo44, 1.0, 0.02) << rate;
         EXPECT_NEAR(release / release44, 1.0, 0.02) << rate;
+        EXPECT_NEAR(fade / fade44, 1.0, 0.02) << rate; // 100 samples at 44.1 kHz
     }
 }
 

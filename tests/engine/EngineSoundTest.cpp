@@ -355,7 +355,8 @@ TEST(EngineSleep, AReverbTailFadesOutBeforeTheEngineSleeps)
     const size_t quiet = std::max(endOfSound(out.left, 1e-5f), endOfSound(out.right, 1e-5f));
     EXPECT_GT(quiet, size_t(4.5 * engine.rate)); // the tail outlives the old time-out
     EXPECT_LT(std::max(peak(out.left, end - 4410, end), peak(out.right, end - 4410, end)), 1e-5f);
-    EXPECT_LE(end, quiet + size_t(4.1 * engine.rate)); // asleep at most 4 s after falling quiet
+    EXPECT_LE(end, quiet + size_t(4.1 * engine.rate)); // asleep 4 s after falling quiet
+    EXPECT_GE(end, quiet + size_t(3.9 * engine.rate));
     std::printf("tail below -100 dBFS after %.1f s, asleep after %.1f s\n", double(quiet) / engine.rate,
                 double(end) / engine.rate);
 }
