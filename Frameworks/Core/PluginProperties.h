@@ -6,9 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-/** The maker's web address: the vendor string given to hosts and the maker's page of the editor. */
-constexpr const char* kMakerWebAddress = "https://www.ombrelune.com";
-
 struct PluginProperties
 {
     int32_t numPrograms = 0;

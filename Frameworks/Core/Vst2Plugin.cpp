@@ -4,6 +4,7 @@
 #include "Parameters.h"
 #include "PluginCore.h"
 #include "Program.h"
+#include "TavoIdentity.h"
 
 #include <cmath>
 #include <cstring>

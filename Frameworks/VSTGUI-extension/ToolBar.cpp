@@ -11,7 +11,7 @@
 
 #include "AppearanceManager.h"
 #include "EditorToPluginCoreInterface.h"
-#include "PluginProperties.h"
+#include "TavoIdentity.h"
 #include "PresetManager.h"
 #include "Program.h"
 

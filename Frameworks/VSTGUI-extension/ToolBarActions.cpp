@@ -12,7 +12,7 @@
 
 #include "EditorToPluginCoreInterface.h"
 #include "Platform.h"
-#include "PluginProperties.h"
+#include "TavoIdentity.h"
 #include "PresetManager.h"
 #include "Program.h"
 

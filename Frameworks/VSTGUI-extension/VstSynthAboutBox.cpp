@@ -1,19 +1,20 @@
 #include "VstSynthAboutBox.h"
 
+#include "TavoIdentity.h"
+
 namespace
 {
-// The display name and version must match the plug-in's identity (TavoPluginFactory).
 const char* const* creditLines()
 {
     static const char* const credits[8] = {
-        "Tavo LX",
-        "Version 1.0.0",
-        "(c) Ombrelune. All rights reserved.",
-        "Reed models, bellows and sound box: Ombrelune.",
+        TAVO_PRODUCT_NAME,
+        "Version " TAVO_PRODUCT_VERSION,
+        "(c) " TAVO_MAKER_NAME ". All rights reserved.",
+        "Reed models, bellows and sound box: " TAVO_MAKER_NAME ".",
         "Reverb after the Freeverb design by Jezar at Dreampoint (public domain).",
         "Preset and theme files are read with libyaml (MIT licence).",
         "Thanks to every player who sent us recordings of their accordions and harmoniums.",
-        "And thank you for playing Tavo LX.",
+        "And thank you for playing " TAVO_PRODUCT_NAME ".",
     };
     return credits;
 }

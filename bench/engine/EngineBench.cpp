@@ -1,8 +1,8 @@
 // Rendering speed of the voice engine: 16 sounding voices (and an idle and an asleep engine) at
 // 44.1 and 48 kHz in blocks of 32, 64 and 512 frames. The counter "realtime" is seconds of audio
 // rendered per second of CPU time on one core.
-#include "DspToEditor.h"
-#include "DspToPlugin.h"
+#include "DspToEditorInterface.h"
+#include "DspToPluginCoreInterface.h"
 #include "Parameters.h"
 #include "VstSynth.h"
 

@@ -2,8 +2,8 @@
 // A VstSynth driven the way the plug-in core drives it (links to the core and the editor, the
 // program's values, blocks of events), with recording stand-ins for the links, and small signal
 // measurements for the tests.
-#include "DspToEditor.h"
-#include "DspToPlugin.h"
+#include "DspToEditorInterface.h"
+#include "DspToPluginCoreInterface.h"
 #include "Parameters.h"
 #include "VstSynth.h"
 

@@ -1,5 +1,6 @@
 #include "TavoPluginFactory.h"
 
+#include "TavoIdentity.h"
 #include "TavoPlugin.h"
 
 PluginFactory* PluginFactory::create()
@@ -14,9 +15,9 @@ TavoPluginFactory::TavoPluginFactory()
     m_properties.numInputs = 0;
     m_properties.numOutputs = 2;
     m_properties.uniqueId = vstFourCC('T', 'A', 'v', 'o');
-    m_properties.name = "Tavo LX";
-    m_properties.key = "TavoLX";
-    m_properties.version = "1.0.0";
+    m_properties.name = TAVO_PRODUCT_NAME;
+    m_properties.key = TAVO_PRODUCT_KEY;
+    m_properties.version = TAVO_PRODUCT_VERSION;
     m_properties.productCode = "ZRM";
     m_properties.isSynth = true;
     m_properties.oldBankPrograms = 128;

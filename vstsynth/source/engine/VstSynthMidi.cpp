@@ -1,8 +1,8 @@
 // The voice engine's MIDI handling and note start and stop. Audio thread.
 #include "VstSynth.h"
 
-#include "DspToEditor.h"
-#include "DspToPlugin.h"
+#include "DspToEditorInterface.h"
+#include "DspToPluginCoreInterface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // block render.
 #include "VstSynth.h"
 
-#include "DspToPlugin.h"
+#include "DspToPluginCoreInterface.h"
 
 #include <algorithm>
 #include <cmath>
