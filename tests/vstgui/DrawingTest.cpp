@@ -283,16 +283,29 @@ TEST(Text, AlignmentPlacesTheAdvanceWidth)
     EXPECT_NEAR(centres[kRightText], 180 - width / 2, 1.0);
 }
 
-TEST(Text, IsClippedToItsRectangle)
+TEST(Text, OverflowsItsRectangleUnlessTheCallerClips)
 {
-    TextCanvas t;
-    t.c->drawString("WWWWWWWWWWWWWWWW", CRect(40, 20, 80, 40), kLeftText);
-    const CRect ink = inkBox(t.c, 200, 60);
-    EXPECT_GE(ink.left, 40);
-    EXPECT_LE(ink.right, 79);
-    EXPECT_GE(ink.top, 20);
-    EXPECT_LE(ink.bottom, 39);
-    EXPECT_EQ(ink.right, 79) << "the text runs to the clip edge";
+    // The rectangle only places the text: a centred text wider than it overflows on both sides.
+    {
+        TextCanvas t;
+        const double width = t.c->getStringWidth("WWWWW");
+        ASSERT_GT(width, 80);
+        t.c->drawString("WWWWW", CRect(80, 20, 120, 40), kCenterText);
+        const CRect ink = inkBox(t.c, 200, 60);
+        EXPECT_NEAR(ink.left, 100 - width / 2, 2.0);
+        EXPECT_NEAR(ink.right, 100 + width / 2, 2.0);
+    }
+    // A clip set around the call cuts it.
+    {
+        TextCanvas t;
+        t.c->saveGlobalState();
+        t.c->setClipRect(CRect(40, 20, 80, 40));
+        t.c->drawString("WWWWWWWWWWWWWWWW", CRect(40, 20, 80, 40), kLeftText);
+        t.c->restoreGlobalState();
+        const CRect ink = inkBox(t.c, 200, 60);
+        EXPECT_GE(ink.left, 40);
+        EXPECT_EQ(ink.right, 79) << "the text runs to the clip edge";
+    }
 }
 
 TEST(Text, InvalidUtf8IsDrawnAndDoesNotBreakLaterDrawing)

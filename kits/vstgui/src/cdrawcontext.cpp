@@ -162,14 +162,9 @@ void CDrawContext::drawString(UTF8StringPtr text, const CRect& rect, const CHori
         const CCoord width = pf->getPainter()->getStringWidth(this, text, antialias);
         origin.x = hAlign == kRightText ? rect.right - width : rect.left + rect.getWidth() / 2. - width / 2.;
     }
-    saveGlobalState();
-    CRect clip;
-    getClipRect(clip);
-    clip.bound(rect);
-    setClipRect(clip);
-    if (!state.clip.isEmpty())
-        device->drawText(state, pf, text, origin, antialias);
-    restoreGlobalState();
+    // The rectangle only places the text: wider text overflows it. Controls that want their text
+    // cut set a clip themselves.
+    device->drawText(state, pf, text, origin, antialias);
 }
 
 void CDrawContext::drawString(UTF8StringPtr text, const CPoint& point, bool antialias)

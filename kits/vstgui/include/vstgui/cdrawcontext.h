@@ -101,9 +101,10 @@ class CDrawContext : public CBaseObject
 
     /** Text width in pixels with the current font. */
     CCoord getStringWidth(UTF8StringPtr text);
-    /** Draws `text` in `rect` in the font colour, clipped to `rect`. The baseline lies at
-     *  the rectangle's vertical centre plus half the font's cap height; x is the left edge,
-     *  left + (width - text width) / 2 when centred, right - text width when right-aligned. */
+    /** Draws `text` placed by `rect` in the font colour. The baseline lies at the rectangle's
+     *  vertical centre plus half the font's cap height; x is the left edge, left + (width - text
+     *  width) / 2 when centred, right - text width when right-aligned. The rectangle is no clip:
+     *  wider text overflows it (set a clip rectangle around the call to cut it). */
     void drawString(UTF8StringPtr text, const CRect& rect, const CHoriTxtAlign hAlign = kCenterText,
                     bool antialias = true);
     /** Draws `text` with its baseline starting at `point`. */

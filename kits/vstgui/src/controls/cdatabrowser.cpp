@@ -354,8 +354,14 @@ void CDataBrowser::drawContents(CDrawContext* context, const CRect& updateRect)
                 const CCoord w = delegate->dbGetCurrentColumnWidth(column, this);
                 CRect cell(left, top, left + w, top + rowHeight);
                 if (cell.rectOverlap(clip))
+                {
+                    // Each cell draws inside its own bounds.
+                    CRect cellClip(cell);
+                    context->setClipRect(cellClip.bound(clip));
                     delegate->dbDrawCell(context, cell, row, column,
                                          row == selectedRow ? IDataBrowserDelegate::kRowSelected : 0, this);
+                    context->setClipRect(clip);
+                }
                 left += w;
             }
             if (lines && lineWidth > 0)

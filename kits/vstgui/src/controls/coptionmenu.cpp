@@ -89,7 +89,13 @@ class COptionMenuPopup : public CView
             context->setFontColor(!item->isChoosable() ? kDisabledText
                                   : i == highlight     ? kHighlightText
                                                        : kText);
+            // A long title is cut at its row rather than running over the list's frame.
+            context->saveGlobalState();
+            CRect clip;
+            context->getClipRect(clip);
+            context->setClipRect(clip.bound(text));
             context->drawString(item->getTitle(), text, kLeftText);
+            context->restoreGlobalState();
         }
         context->setFrameColor(kListFrame);
         context->drawRect(list, kDrawStroked);

@@ -122,6 +122,12 @@ void CParamDisplay::drawText(CDrawContext* context, const std::string& text, con
 {
     if (text.empty() || !font)
         return;
+    // The display cuts its text at its text rectangle.
+    context->saveGlobalState();
+    CRect clip;
+    context->getClipRect(clip);
+    clip.bound(rect);
+    context->setClipRect(clip);
     context->setFont(font.get());
     if (style & kShadowText)
     {
@@ -132,6 +138,7 @@ void CParamDisplay::drawText(CDrawContext* context, const std::string& text, con
     }
     context->setFontColor(fontColor);
     context->drawString(text.c_str(), rect, horiAlign, antialias);
+    context->restoreGlobalState();
 }
 
 bool CParamDisplay::isTypeOf(IdStringPtr name) const
