@@ -38,24 +38,6 @@ if(TAVO_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# Adds a folder when it holds a CMakeLists.txt, so areas can land one by one.
-function(tavo_add_optional_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endfunction()
-
-# Adds every direct sub-folder of the current folder that holds a CMakeLists.txt.
-function(tavo_add_child_subdirectories)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
 # tavo_add_test(<name> SOURCES ... LIBS ... [LABELS ...] [ENV ...])
 # One GoogleTest executable; its cases are registered with ctest one by one.
 function(tavo_add_test name)

@@ -1,6 +1,6 @@
 #include "CSliderFlat.h"
 
-#include "../VSTGUI-extension/MyColours.h"
+#include "MyColours.h"
 
 #include <algorithm>
 #include <cstring>
