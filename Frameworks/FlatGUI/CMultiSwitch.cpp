@@ -152,8 +152,9 @@ void CMultiSwitch::drawVerticalLabel(CDrawContext* context, const char* label, d
     if (!label[0])
         return;
     const CRect& size = getViewSize();
-    const CColor ink = context->getFontColor();
-    context->setFillColor(CColor(255 - ink.red, 255 - ink.green, 255 - ink.blue, ink.alpha));
+    // The label is filled in the segment's own text colour, as a horizontal switch draws it: the
+    // theme chose that colour to read on the segment (its inverse is lost on a dark panel).
+    context->setFillColor(context->getFontColor());
     context->setDrawMode(kAntiAliasing);
     const double textWidth = context->getStringWidth(label); // in the segment's own font
 

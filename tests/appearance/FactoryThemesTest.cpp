@@ -87,6 +87,10 @@ std::vector<Pair> drawnPairs(const Appearance& theme)
     const Rgb black{0, 0, 0};
     const Rgb switchOnLabel{32, 32, 32}; // fixed in the editor's own switch colours
     const Rgb unselected = darkenedBySixteen(theme.getColourItemValue(kControlBackground));
+    // A knob stands out from the panel by its face or by the rim ring around it (a twentieth of
+    // its width), whichever differs more.
+    const Rgb face = item(kControlBackground), rim = item(kKnobRim), panel = item(kMainBackground);
+    const Rgb knobEdge = contrast(rim, panel) > contrast(face, panel) ? rim : face;
     return {
         {"captions and hideable labels on the panel", item(kLabelFont), item(kMainBackground), Kind::Text},
         {"value boxes and selected segment labels", item(kActiveValueFont), item(kControlBackground),
@@ -94,6 +98,9 @@ std::vector<Pair> drawnPairs(const Appearance& theme)
         {"unselected segment labels", item(kInactiveValueFont), unselected, Kind::Text},
         {"unselected labels of the advanced-view switch (background alpha 111)", item(kInactiveValueFont),
          over(unselected, 111, item(kMainBackground)), Kind::Text},
+        {"selected label of the advanced-view switch", item(kActiveValueFont), item(kControlBackground),
+         Kind::Marker},
+        {"knob bodies on the panel", knobEdge, panel, Kind::Marker},
         {"knob value text on its dark strip", item(kDisplayValueFont),
          over(black, 111, item(kControlBackground)), Kind::Text},
         {"help box text (box filled with the frame colour at alpha 128)", item(kTooltipFont),

@@ -177,9 +177,10 @@ TEST_F(Switches, VerticalSwitchPicksTopToBottomAndReadsUpwards)
     // The unselected (bottom) segment: (84, 84, 84) at alpha 111 over the dark panel.
     EXPECT_TRUE(near(at(bitmap, 102, 125), CColor(70, 70, 70, 255), 2));
     EXPECT_TRUE(near(at(bitmap, 102, 55), config.m_backgroundColour));
-    // The labels' ink (the inverted text colours) lies inside the switch, in a band
-    // taller than wide: text running upwards.
-    const CColor inks[] = {CColor(25, 25, 255, 255), CColor(255, 255, 55, 255)};
+    // The labels' ink, in the segments' text colours as a horizontal switch uses them (selected:
+    // the active colour, unselected: the inactive one), lies inside the switch, in a band taller
+    // than wide: text running upwards.
+    const CColor inks[] = {config.m_activeTextColour, config.m_inactiveTextColour};
     for (int s = 0; s < 2; ++s)
     {
         int top = 1000, bottom = -1, leftmost = 1000, rightmost = -1;
