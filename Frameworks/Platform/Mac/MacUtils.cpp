@@ -2,6 +2,7 @@
 #include "MacUtils.h"
 #include "Platform.h"
 #include "DefaultsAccess.h"
+#include "TavoIdentity.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@ namespace
 {
 
 // The plug-in bundle's own identifier: the domain of saveFloatPreference / loadFloatPreference.
-const char kBundleIdentifier[] = "com.ombrelune.audiounit.TavoLX";
+const char kBundleIdentifier[] = TAVO_MAKER_DOMAIN ".audiounit." TAVO_PRODUCT_KEY;
 
 unsigned long long currentThreadId()
 {

@@ -3,6 +3,7 @@
 #include "PlatformMacTesting.h"
 #include "SafeName.h"
 #include "MacKit.h"
+#include "TavoIdentity.h"
 
 #include <sys/stat.h>
 
@@ -50,7 +51,7 @@ const std::string& dataDir(Folders& f)
         const std::string support = MacKit::userApplicationSupportDirectory();
         const char* key = getPluginKey();
         if (!support.empty() && key != nullptr && key[0] != '\0')
-            f.appDataDir = asFolder(support + "/Ombrelune Data/" + key);
+            f.appDataDir = asFolder(support + "/" TAVO_MAKER_NAME " Data/" + key);
     }
     return f.appDataDir;
 }

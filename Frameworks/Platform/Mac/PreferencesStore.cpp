@@ -1,6 +1,7 @@
 // The per-user preference store over a user-defaults domain.
 #include "Platform.h"
 #include "DefaultsAccess.h"
+#include "TavoIdentity.h"
 
 #include <climits>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace
 {
 
 // The maker's reverse-domain prefix of every store's domain.
-const char kDomainPrefix[] = "com.ombrelune.";
+const char kDomainPrefix[] = TAVO_MAKER_DOMAIN ".";
 
 // Each save reads, changes and writes the whole domain; instances in this process take turns.
 std::mutex& saveMutex()
