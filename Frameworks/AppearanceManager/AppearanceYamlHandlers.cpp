@@ -1,5 +1,6 @@
 #include "AppearanceYamlHandlers.h"
 #include "AppearanceFactory.h"
+#include "DecimalText.h"
 #include "YamlEventParser.h"
 
 const char AppearancePreambleHandler::kProductKey[] = "product";
@@ -44,33 +45,18 @@ const int kNameRow = 0;
 const int kFirstComponentRow = 2;
 const int kLastRow = 5;
 
-bool isCBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 } // namespace
 
-bool ColourKeyValueHandler::parseComponent(const std::string& text, unsigned char& component)
+ColourKeyValueHandler::Component ColourKeyValueHandler::parseComponent(const std::string& text,
+                                                                       unsigned char& component)
 {
-    std::size_t pos = 0;
-    while (pos < text.size() && isCBlank(text[pos]))
-        ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        negative = text[pos++] == '-';
-    // Digits beyond 255 stop counting at once, so no length of number can overflow.
-    unsigned value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
-    {
-        value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-        if (value > 255)
-            return false;
-    }
-    if (negative && value != 0)
-        return false;
+    long value = 0;
+    if (!Platform::parseDecimalInteger(text, value))
+        return Component::kNotANumber;
+    if (value < 0 || value > 255)
+        return Component::kOutOfRange;
     component = static_cast<unsigned char>(value);
-    return true;
+    return Component::kValid;
 }
 
 void ColourKeyValueHandler::reset()
@@ -78,6 +64,7 @@ void ColourKeyValueHandler::reset()
     m_row = 0;
     m_itemName.clear();
     m_components[0] = m_components[1] = m_components[2] = 0;
+    m_itemRefused = false;
 }
 
 bool ColourKeyValueHandler::validateEvent(const yaml_event_s& event, const YamlEventParser& parser)
@@ -96,8 +83,23 @@ bool ColourKeyValueHandler::validateEvent(const yaml_event_s& event, const YamlE
     }
     else if (row >= kFirstComponentRow && row < kLastRow)
     {
-        if (!parseComponent(yamlScalarText(event), m_components[row - kFirstComponentRow]))
+        const std::string text = yamlScalarText(event);
+        switch (parseComponent(text, m_components[row - kFirstComponentRow]))
         {
+        case Component::kValid:
+            break;
+        case Component::kNotANumber:
+        {
+            if (m_itemRefused)
+                break; // one report per item
+            const std::string message = "Warning: colour component of " + m_itemName +
+                                        " is not a number: \"" + quotedForReport(text) +
+                                        "\"; the item keeps its default colour";
+            parser.logFormatError(message.c_str());
+            m_itemRefused = true;
+            break;
+        }
+        case Component::kOutOfRange:
             parser.logFormatError("Invalid colour component value");
             return false;
         }
@@ -105,7 +107,8 @@ bool ColourKeyValueHandler::validateEvent(const yaml_event_s& event, const YamlE
     else if (row == kLastRow)
     {
         const AppearanceColourItem colour{m_components[0], m_components[1], m_components[2]};
-        if (!m_factory.setColourValue(m_itemName, colour))
+        // An item with a refused component was reported with it and keeps its default colour.
+        if (!m_itemRefused && !m_factory.setColourValue(m_itemName, colour))
             parser.logFormatError("Warning: unrecognised colour item name");
         reset();
     }

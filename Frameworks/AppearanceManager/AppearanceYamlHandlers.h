@@ -33,9 +33,14 @@ class ColourKeyValueHandler : public YamlEventHandler
     bool validateEvent(const yaml_event_s& event, const YamlEventParser& parser) override;
     bool validate(const YamlEventParser&) override { return true; }
 
-    /** atoi's reading of a component (blanks, sign, leading digits; no digits gives 0), refused
-        (false) when the number lies outside 0..255 or is too long for any integer, never wrapped. */
-    static bool parseComponent(const std::string& text, unsigned char& component);
+    enum class Component
+    {
+        kValid,      // component set
+        kNotANumber, // the whole text is not a decimal integer
+        kOutOfRange, // a decimal integer outside 0..255
+    };
+    /** One component: taken only when the whole text is a decimal integer of 0..255. */
+    static Component parseComponent(const std::string& text, unsigned char& component);
 
   private:
     void reset();
@@ -44,4 +49,5 @@ class ColourKeyValueHandler : public YamlEventHandler
     int m_row = 0; // position in the table of expected events, 0..5
     std::string m_itemName;
     unsigned char m_components[3] = {0, 0, 0}; // red, green, blue
+    bool m_itemRefused = false;                // a component was not a number: keep the default
 };

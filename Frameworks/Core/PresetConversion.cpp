@@ -13,8 +13,10 @@
 #include "Program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -88,13 +90,17 @@ OldRecords locateRecords(const std::string& path, const std::vector<unsigned cha
     return records;
 }
 
-/** Reads at most limit bytes of the file; empty when it cannot be opened or read. */
-std::vector<unsigned char> readFileStart(const std::string& path, size_t limit)
+/** Reads at most limit bytes of the file; empty when it cannot be opened or read, with the
+    system's reason in reason (which stays empty for a file that is just empty). */
+std::vector<unsigned char> readFileStart(const std::string& path, size_t limit, std::string& reason)
 {
     std::vector<unsigned char> data;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
+    {
+        reason = std::strerror(errno);
         return data;
+    }
     data.resize(limit);
     size_t total = 0;
     while (total < limit)
@@ -104,7 +110,12 @@ std::vector<unsigned char> readFileStart(const std::string& path, size_t limit)
             break;
         total += got;
     }
-    data.resize(std::ferror(file.get()) ? 0 : total);
+    if (std::ferror(file.get()))
+    {
+        reason = std::strerror(errno);
+        total = 0;
+    }
+    data.resize(total);
     return data;
 }
 
@@ -120,7 +131,13 @@ void PluginCore::requestPresetsFileConversion(const std::string& path, Platform:
     Platform::LogLine(log) << "    " << path;
     const OldShape shape(m_properties);
     // One byte more than the largest layout tells a larger file from one of that size.
-    const std::vector<unsigned char> data = readFileStart(path, shape.largestFile() + 1);
+    std::string reason;
+    const std::vector<unsigned char> data = readFileStart(path, shape.largestFile() + 1, reason);
+    if (data.empty() && !reason.empty())
+    {
+        Platform::LogLine(log) << "Could not read the selected file " << path << ": " << reason;
+        return;
+    }
     if (data.empty())
     {
         Platform::LogLine(log) << kUnreadable;

@@ -89,7 +89,10 @@ void PresetManager::loadPresets()
     m_factory.createFactoryPresets();
     walkFolder(Platform::getPresetsDirectory(false), kFactoryCategory);
     m_factory.createUserPrograms();
-    walkFolder(Platform::getPresetsDirectory(true), kUserCategory);
+    const std::string userFolder = Platform::getPresetsDirectory(true);
+    // What a crash or a killed host left while saving; younger files may be another instance's.
+    Platform::removeStaleTemporaryFiles(userFolder, kStaleTemporaryFileSeconds);
+    walkFolder(userFolder, kUserCategory);
     if (m_allPrograms.empty())
     {
         createDefaultProgram();
@@ -278,19 +281,11 @@ bool PresetManager::saveNew(Program* program, const std::string& folder)
     if (!program)
         return false;
     const std::string target = folder.empty() ? Platform::getPresetsDirectory(true) : folder;
-    const std::string path = Platform::buildSafeFileName(target, program->getName(), "yaml");
-    if (path.empty())
-    {
-        Platform::LogLine(m_factory.getLog())
-            << "Failed to create preset file in " << target << " for program " << program->getName();
+    program->selectValueSet(Program::VALUE_CURRENT);
+    std::string path;
+    if (!m_factory.saveProgramToNewYamlFile(program, target, path))
         return false;
-    }
-    if (!savePresetFile(program, path))
-    {
-        // The safe name was made as an empty file to reserve it: it must not stay behind.
-        std::remove(path.c_str());
-        return false;
-    }
+    program->markDirty(false);
     program->setFilePath(path);
     return true;
 }

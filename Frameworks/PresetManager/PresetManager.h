@@ -24,6 +24,9 @@ class PresetManager
     static const char* const kProjectCategory;
     static const char* const kConvertedCategory;
     static const char* const kInitCategory;
+    /** Age after which a temporary file of ours in the user preset folder is a crash's leftover
+        (removed at start-up); a younger one may belong to another instance saving right now. */
+    static constexpr long kStaleTemporaryFileSeconds = 600;
 
     explicit PresetManager(ProgramFactory& factory);
     ~PresetManager();

@@ -5,18 +5,16 @@
 #include "ProgramFactory.h"
 #include "YamlEventParser.h"
 
+#include "DecimalText.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
-#ifdef _WIN32
-#include <locale.h>
-#endif
 
 const char* const PresetPreambleHandler::kProductKey = "product";
 const char* const PresetPreambleHandler::kVersionKey = "version";
 const char* const PresetPreambleHandler::kFormatKey = "format";
 const char* const PresetPreambleHandler::kNameKey = "name";
+const char* const PresetPreambleHandler::kBlankNameReplacement = "Unnamed";
 
 PresetPreambleHandler::PresetPreambleHandler(ProgramFactory& factory) : m_factory(factory)
 {
@@ -37,7 +35,14 @@ bool PresetPreambleHandler::validate(const YamlEventParser& parser)
     if (name.empty())
         return false;
     m_factory.startNewProgram();
-    m_factory.setName(name);
+    if (name.find_first_not_of(" \t\r\n\f\v") == std::string::npos)
+    {
+        // A name of blanks shows as nothing and could not be saved again: it gets a visible one.
+        parser.logFormatError("Warning: blank name; the preset is named Unnamed");
+        m_factory.setName(kBlankNameReplacement);
+    }
+    else
+        m_factory.setName(name);
     return true;
 }
 
@@ -61,8 +66,16 @@ bool FloatValueHandler::validateEvent(const yaml_event_s& event, const YamlEvent
         return true;
     }
     m_keyPending = false;
+    double number = 0.0;
     float value = 0.0f;
-    if (!sanitizePresetValue(parseLocaleIndependentNumber(text), value))
+    if (!Platform::parseDecimalNumber(text, number))
+    {
+        const std::string message = "Warning: value of " + m_pendingKey + " is not a number: \"" +
+                                    quotedForReport(text) + "\"; the parameter keeps its default";
+        parser.logFormatError(message.c_str());
+        return true;
+    }
+    if (!sanitizePresetValue(number, value))
     {
         const std::string message =
             "Warning: value of " + m_pendingKey + " is not a finite number; the parameter keeps its default";
@@ -71,34 +84,6 @@ bool FloatValueHandler::validateEvent(const yaml_event_s& event, const YamlEvent
     }
     m_factory.setParameterValue(m_pendingKey.c_str(), value);
     return true;
-}
-
-namespace
-{
-#ifdef _WIN32
-_locale_t classicLocale()
-{
-    static _locale_t locale = _create_locale(LC_NUMERIC, "C");
-    return locale;
-}
-#else
-locale_t classicLocale()
-{
-    static locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    return locale;
-}
-#endif
-} // namespace
-
-double parseLocaleIndependentNumber(const std::string& text)
-{
-    // strtod in the "C" locale reads what atof reads (blanks, sign, exponent, hex, inf, nan)
-    // but never a locale's decimal comma. The text may hold NUL bytes: it ends at the first.
-#ifdef _WIN32
-    return _strtod_l(text.c_str(), nullptr, classicLocale());
-#else
-    return strtod_l(text.c_str(), nullptr, classicLocale());
-#endif
 }
 
 std::string formatPresetValue(double value)

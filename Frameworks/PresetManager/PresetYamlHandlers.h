@@ -16,6 +16,8 @@ class PresetPreambleHandler : public YamlKeyValueHandler
     static const char* const kVersionKey;
     static const char* const kFormatKey;
     static const char* const kNameKey;
+    /** The name a preset whose name is all blanks is read with. */
+    static const char* const kBlankNameReplacement;
 
     explicit PresetPreambleHandler(ProgramFactory& factory);
     /** Needs a name and a format; starts the program and names it. */
@@ -29,9 +31,10 @@ class FloatValueHandler : public YamlEventHandler
 {
   public:
     explicit FloatValueHandler(ProgramFactory& factory) : m_factory(factory) {}
-    /** Scalar keys and scalar values; a value is read in the "C" conventions, NaN and infinities
-        are refused with a warning, others clamped to 0..1. Names that match no parameter are
-        skipped silently. */
+    /** Scalar keys and scalar values. A value is taken only when the whole scalar is a decimal
+        number (read in the "C" conventions) and finite, then clamped to 0..1; any other text keeps
+        the parameter's default with a warning that names the key and the text. Names that match
+        no parameter are skipped silently. */
     bool validateEvent(const yaml_event_s& event, const YamlEventParser& parser) override;
     bool validate(const YamlEventParser&) override { return true; }
 
@@ -42,9 +45,6 @@ class FloatValueHandler : public YamlEventHandler
     bool m_started = false;
 };
 
-/** Decimal text in the "C" conventions, whatever the locale; leading blanks are skipped and text
-    that does not begin with a number gives 0 (as atof does). */
-double parseLocaleIndependentNumber(const std::string& text);
 /** value with at most six significant digits, as printf's "%g" in the "C" locale. */
 std::string formatPresetValue(double value);
 /** False for NaN and infinities (refuse); otherwise true with the value clamped to 0..1. */

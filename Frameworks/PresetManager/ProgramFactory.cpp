@@ -346,24 +346,46 @@ std::string ProgramFactory::getYamlForProgram(const Program* program, bool /*for
     return emitter.result();
 }
 
-bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::string& path) const
+std::string ProgramFactory::getYamlForFile(const Program* program, const std::string& where) const
 {
     if (!program)
-        return false;
+        return std::string();
     if (isBlank(program->getName()))
     {
         // Reading requires a name: a file without one would never load back.
-        Platform::LogLine(m_log) << "Failed to save preset file " << path << ": the program has no name";
-        return false;
+        Platform::LogLine(m_log) << "Failed to save preset file " << where << ": the program has no name";
+        return std::string();
     }
-    const std::string text = getYamlForProgram(program, false);
+    return getYamlForProgram(program, false);
+}
+
+bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::string& path) const
+{
+    const std::string text = getYamlForFile(program, path);
     if (text.empty())
         return false;
-    std::string reason;
+    std::string reason = "the program has no file";
     if (path.empty() || !Platform::replaceFileContents(path, text, reason))
     {
         Platform::LogLine(m_log) << "Failed to create preset file " << path << " for program "
-                                 << program->getName() << (reason.empty() ? "" : ": ") << reason;
+                                 << program->getName() << ": " << reason;
+        return false;
+    }
+    return true;
+}
+
+bool ProgramFactory::saveProgramToNewYamlFile(const Program* program, const std::string& folder,
+                                              std::string& path) const
+{
+    path.clear();
+    const std::string text = getYamlForFile(program, "in " + folder);
+    if (text.empty())
+        return false;
+    std::string reason;
+    if (!Platform::writeNewFile(folder, program->getName(), "yaml", text, path, reason))
+    {
+        Platform::LogLine(m_log) << "Failed to create preset file in " << folder << " for program "
+                                 << program->getName() << ": " << reason;
         return false;
     }
     return true;

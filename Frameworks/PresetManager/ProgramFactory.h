@@ -82,6 +82,12 @@ class ProgramFactory
         the target. False, with a log line and the target untouched, for a null program, a blank
         name, no text, or any failure to open, write, flush, close or rename. */
     bool saveProgramToYamlFile(const Program* program, const std::string& path) const;
+    /** Writes the program's text into a new file of the folder named after the program (the safe
+        file name, numbered when taken): the file appears under its name only complete and no file
+        is ever replaced. True with path set to the new file; false, with a log line naming the
+        folder and the reason and no file left, for a null program, a blank name, no text or any
+        failure to write. */
+    bool saveProgramToNewYamlFile(const Program* program, const std::string& folder, std::string& path) const;
 
     // --- previous generation ---
     /** Fills the program being built from one old program record: a 24-byte name (up to the first
@@ -103,6 +109,9 @@ class ProgramFactory
     const Parameters& getParameters() const { return m_parameters; }
 
   private:
+    /** The program's text for a file, or empty (with a log line naming where for a blank name). */
+    std::string getYamlForFile(const Program* program, const std::string& where) const;
+
     const Parameters& m_parameters;
     const char* m_product;
     const char* m_version;

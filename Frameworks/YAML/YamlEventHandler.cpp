@@ -1,6 +1,7 @@
 // Handlers of the YAML layer.
 #include "YamlEventHandler.h"
 
+#include "SafeName.h"
 #include "YamlEventParser.h"
 
 std::string yamlScalarText(const yaml_event_s& event)
@@ -8,6 +9,18 @@ std::string yamlScalarText(const yaml_event_s& event)
     if (event.type != YAML_SCALAR_EVENT || event.data.scalar.value == nullptr)
         return std::string();
     return std::string(reinterpret_cast<const char*>(event.data.scalar.value), event.data.scalar.length);
+}
+
+std::string quotedForReport(const std::string& text)
+{
+    constexpr std::size_t kShown = 64;
+    std::string shown = Platform::shortenUtf8(text, kShown);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '^';
+    if (shown.size() < text.size())
+        shown += "...";
+    return shown;
 }
 
 bool ScalarKeywordEventHandler::validateEvent(const yaml_event_s& event, const YamlEventParser& parser)

@@ -68,3 +68,7 @@ class YamlKeyValueHandler : public YamlEventHandler
 
 /** The text of a scalar event (it may hold NUL bytes); empty for other events. */
 std::string yamlScalarText(const yaml_event_s& event);
+
+/** A scalar's text as a report line shows it: control characters as "^", cut after 64 bytes (at a
+    character boundary) with "..." added. */
+std::string quotedForReport(const std::string& text);

@@ -4,6 +4,8 @@
 #include "Platform.h"
 #include "YamlEventHandler.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 bool YamlEventParser::initialiseParser()
@@ -24,7 +26,22 @@ YamlEventParser::YamlEventParser(const std::string& path, Platform::Logger& log,
     m_file = std::fopen(path.c_str(), "rb");
     if (m_file == nullptr)
     {
-        Platform::LogLine(log) << "Failed to open file " << path;
+        Platform::LogLine(log) << "Failed to open file " << path << ": " << std::strerror(errno);
+        return;
+    }
+    // The size, without reading: a stray huge file must not stall the plug-in.
+    long size = -1;
+    if (std::fseek(m_file, 0, SEEK_END) == 0)
+        size = std::ftell(m_file);
+    if (size < 0 || std::fseek(m_file, 0, SEEK_SET) != 0)
+    {
+        Platform::LogLine(log) << "Failed to read file " << path << ": " << std::strerror(errno);
+        return;
+    }
+    if (size > kMaxFileBytes)
+    {
+        Platform::LogLine(log) << "Refused to read file " << path << ": it holds " << size
+                               << " bytes, more than any preset or theme (" << kMaxFileBytes << ")";
         return;
     }
     yaml_parser_set_input_file(&m_parser, m_file);

@@ -16,8 +16,12 @@ class YamlEventHandler;
 class YamlEventParser : public YamlErrorLogger
 {
   public:
+    /** Files larger than this are no preset or theme: they are refused unread. */
+    static constexpr long kMaxFileBytes = 1L << 20;
+
     /** Reads the file at path; the source name of reports is the path. When the parser cannot be
-        initialised or the file cannot be opened, one log line says so and the reader is not ready. */
+        initialised, the file cannot be opened (the line gives the system's reason) or it is larger
+        than kMaxFileBytes, one log line says so and the reader is not ready. */
     YamlEventParser(const std::string& path, Platform::Logger& log, const char* title);
     /** Reads length bytes at data (no terminating NUL needed; the bytes must outlive the reader).
         source defaults to "chunk", title to "Format error". */

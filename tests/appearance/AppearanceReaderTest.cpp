@@ -87,26 +87,54 @@ TEST_F(ThemeReader, ListStylesAndDocumentStylesAreReadAlike)
     EXPECT_TRUE(m_log.empty());
 }
 
-TEST_F(ThemeReader, ComponentsAreReadLikeAtoiWithinZeroTo255)
+TEST_F(ThemeReader, ComponentsAreTakenOnlyWhenWhollyDecimalIntegers)
 {
+    const AppearanceColourItem kDefault = rgb(5, 5, 7); // knobRimRGB's default
     const struct
     {
         const char* list;
         AppearanceColourItem colour;
+        const char* refused; // the first component that is not a number, or null
     } cases[] = {
-        {"[0, 255, 7]", rgb(0, 255, 7)},
-        {"[red, green, blue]", rgb(0, 0, 0)}, // text without a number counts as 0
-        {"[12abc, ' 34', '+56']", rgb(12, 34, 56)},
-        {"['-0', 0255, '']", rgb(0, 255, 0)},
-        {"[1.9, 2e2, 0x10]", rgb(1, 2, 0)},
+        {"[0, 255, 7]", rgb(0, 255, 7), nullptr}, {"['-0', 0255, '+56']", rgb(0, 255, 56), nullptr},
+        {"[red, green, blue]", kDefault, "red"},  {"[12abc, 34, 56]", kDefault, "12abc"},
+        {"[1, ' 34', 56]", kDefault, " 34"},      {"[1, 2, '']", kDefault, ""},
+        {"[1.9, 2, 3]", kDefault, "1.9"},         {"[1, 2e2, 3]", kDefault, "2e2"},
+        {"[1, 2, 0x10]", kDefault, "0x10"},
     };
     for (const auto& c : cases)
     {
-        const auto theme = read(themeHead() + "  knobRimRGB: " + c.list + "\n");
+        const std::size_t before = m_log.size();
+        const auto theme = read(themeHead() + "  knobRimRGB: " + c.list + "\n  labelFontRGB: [1, 2, 3]\n");
         ASSERT_NE(theme, nullptr) << c.list;
         EXPECT_EQ(theme->getColourItemValue(kKnobRim), c.colour) << c.list;
+        EXPECT_EQ(theme->getColourItemValue(kLabelFont), rgb(1, 2, 3)) << "the read goes on";
+        const std::vector<std::string> lines = m_log.getLines();
+        if (c.refused == nullptr)
+            EXPECT_EQ(lines.size(), before) << c.list;
+        else
+        {
+            ASSERT_EQ(lines.size(), before + 3) << c.list;
+            EXPECT_EQ(lines[before + 2],
+                      std::string("    Warning: colour component of knobRimRGB is not a number: \"") +
+                          c.refused + "\"; the item keeps its default colour")
+                << c.list;
+        }
     }
+}
+
+TEST_F(ThemeReader, FilesAboveOneMebibyteAreRefusedUnread)
+{
+    // A theme padded with a comment to one byte over 1 MiB is refused; at 1 MiB it reads.
+    const std::string theme = themeHead() + "  knobRimRGB: [1, 2, 3]\n#";
+    const std::size_t limit = 1u << 20;
+    EXPECT_NE(read(theme + std::string(limit - theme.size(), 'c')), nullptr);
     EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(read(theme + std::string(limit + 1 - theme.size(), 'c')), nullptr);
+    EXPECT_EQ(m_log.getLines(),
+              std::vector<std::string>{"Refused to read file " + m_path +
+                                       ": it holds 1048577 bytes, more than any preset or theme "
+                                       "(1048576)"});
 }
 
 TEST_F(ThemeReader, AnItemNamedTwiceTakesTheLaterColourAndAnEmptyMappingKeepsEveryDefault)
@@ -217,7 +245,8 @@ TEST_F(ThemeReader, ReportsOfTheReadingLayerNameTheFile)
 {
     const std::string missing = m_temp / "missing.yaml";
     EXPECT_EQ(m_factory.loadYamlRepresentation(missing), nullptr);
-    EXPECT_EQ(m_log.getLines(), std::vector<std::string>{"Failed to open file " + missing});
+    EXPECT_EQ(m_log.getLines(),
+              std::vector<std::string>{"Failed to open file " + missing + ": No such file or directory"});
 
     EXPECT_EQ(read(themeHead() + "  knobRimRGB: [1, 2, 3\n"), nullptr);
     const std::vector<std::string> lines = m_log.getLines();

@@ -467,8 +467,19 @@ TEST_F(Conversion, BadFilesAreRefusedWithOneLineAndChangeNothing)
         const std::string path = oldFile(c.fileName, c.bytes);
         EXPECT_EQ(convert(path), (Lines{head(path)[0], head(path)[1], c.line})) << c.fileName;
     }
-    for (const std::string& path : {m_temp / "old/missing.fxb", m_temp / "old"})
-        EXPECT_EQ(convert(path), (Lines{head(path)[0], head(path)[1], unreadable})) << path;
+    // A file that cannot be read is named with the system's reason.
+    const struct
+    {
+        std::string path;
+        const char* reason;
+    } unreadableFiles[] = {
+        {m_temp / "old/missing.fxb", "No such file or directory"},
+        {m_temp / "old", "Is a directory"},
+    };
+    for (const auto& u : unreadableFiles)
+        EXPECT_EQ(convert(u.path), (Lines{head(u.path)[0], head(u.path)[1],
+                                          "Could not read the selected file " + u.path + ": " + u.reason}))
+            << u.path;
     EXPECT_EQ(library().numPresets(), presets);
     EXPECT_EQ(userFiles(), std::vector<std::string>{"Existing.yaml"});
 }

@@ -88,7 +88,29 @@ TEST_F(SafeFileNameInFolder, NumbersTakenNamesWithoutReplacingThem)
 TEST_F(SafeFileNameInFolder, GivesEmptyPathWhenNothingCanBeCreated)
 {
     EXPECT_EQ(Platform::buildSafeFileName(m_temp / "missing", "name", "yaml"), "");
-    EXPECT_EQ(Platform::buildSafeFileName(folder(), std::string(300, 'n'), "yaml"), ""); // name too long
+}
+
+TEST_F(SafeFileNameInFolder, OverlongNamesAreCutAtACharacterBoundaryToFit)
+{
+    // 300 ASCII bytes: cut to 250 so that ".yaml" fits 255; the numbered ones lose one byte more
+    // per digit. Japanese characters (3 bytes each, each byte an "@") are never split.
+    const std::string ascii(300, 'n');
+    EXPECT_EQ(Platform::buildSafeFileName(folder(), ascii, "yaml"),
+              folder() + "/" + std::string(250, 'n') + ".yaml");
+    EXPECT_EQ(Platform::buildSafeFileName(folder(), ascii, "yaml"),
+              folder() + "/" + std::string(249, 'n') + "1.yaml");
+    std::string japanese;
+    for (int i = 0; i < 100; ++i)
+        japanese += "\xE9\x9F\xB3"; // 300 bytes
+    EXPECT_EQ(Platform::safeFileNameCandidate("/f", japanese, "yaml", 0),
+              "/f/" + std::string(249, '@') + ".yaml");
+    EXPECT_EQ(Platform::safeFileNameCandidate("/f", "ab" + japanese, "yaml", 0),
+              "/f/ab" + std::string(246, '@') + ".yaml");
+    EXPECT_EQ(Platform::safeFileNameCandidate("/f", japanese, "yaml", 12),
+              "/f/" + std::string(246, '@') + "12.yaml");
+    EXPECT_EQ(Platform::safeFileNameCandidate("/f", "short", "yaml", 3), "/f/short3.yaml");
+    EXPECT_EQ(Platform::shortenUtf8("a\xC3\xA9", 2), "a");
+    EXPECT_EQ(Platform::shortenUtf8("a\xC3\xA9", 3), "a\xC3\xA9");
 }
 
 // --- identity and the saved-log name ---

@@ -81,10 +81,39 @@ TEST_F(Preferences, NumbersConvertBetweenKinds)
     store.saveValue<float>("zoom", 2.75f);
     EXPECT_EQ(store.loadValue<int>("zoom", 0), 2);
     EXPECT_EQ(store.loadValue<std::string>("zoom", "text default"), "text default");
-    store.saveValue<std::string>("count", " 42 apples");
-    EXPECT_EQ(store.loadValue<int>("count", 0), 42);
-    store.saveValue<std::string>("count", "none");
-    EXPECT_EQ(store.loadValue<float>("count", 5.0f), 0.0f);
+}
+
+TEST_F(Preferences, TextUnderANumberKeyCountsOnlyWhenWhollyDecimal)
+{
+    Platform::PreferencesRegistryStore store("TavoLX");
+    const struct
+    {
+        const char* text;
+        bool number; // else the default, with a report line
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"42", true, 42, 42.0f},      {"-3", true, -3, -3.0f},        {"2.5", true, 2, 2.5f},
+        {"1e3", true, 1000, 1000.0f}, {" 42 apples", false, 7, 7.0f}, {"42 ", false, 7, 7.0f},
+        {"none", false, 7, 7.0f},     {"", false, 7, 7.0f},           {"0x10", false, 7, 7.0f},
+        {"nan", false, 7, 7.0f},      {"0.5abc", false, 7, 7.0f},
+    };
+    for (const auto& c : cases)
+    {
+        m_systemLog.clear();
+        store.saveValue<std::string>("count", c.text);
+        EXPECT_EQ(store.loadValue<int>("count", 7), c.asInt) << c.text;
+        EXPECT_EQ(store.loadValue<float>("count", 7.0f), c.asFloat) << c.text;
+        if (c.number)
+            EXPECT_TRUE(m_systemLog.empty()) << c.text;
+        else
+        {
+            ASSERT_EQ(m_systemLog.size(), 2u) << c.text; // one line per load
+            EXPECT_EQ(m_systemLog[0],
+                      std::string("Preference count of com.ombrelune.TavoLX is not a number: \"") + c.text +
+                          "\"; the default is used");
+        }
+    }
 }
 
 TEST_F(Preferences, SavingOneKeyKeepsTheOthers)

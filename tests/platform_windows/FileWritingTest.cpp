@@ -86,6 +86,47 @@ TEST(WinFileWriting, FailureGivesTheReasonAndLeavesNothing)
     EXPECT_TRUE(namesIn(temp.path()).empty());
 }
 
+TEST(WinFileWriting, NewFilesTakeTheFirstFreeNameAndOnlyStaleTemporaryFilesGo)
+{
+    TempFolder temp;
+    WinTest::writeFile(temp / "Reed.yaml", "taken");
+    const struct
+    {
+        const char* name;
+        const char* contents;
+        const char* expected;
+    } cases[] = {
+        {"Reed", "a", "/Reed1.yaml"}, {"My:Sound*", "b", "/My;Soundx.yaml"}, {"Reed", "c", "/Reed2.yaml"}};
+    for (const auto& c : cases)
+    {
+        std::string path;
+        std::string reason;
+        ASSERT_TRUE(Platform::writeNewFile(temp.path(), c.name, "yaml", c.contents, path, reason)) << reason;
+        EXPECT_EQ(path, temp.path() + c.expected);
+        EXPECT_EQ(WinTest::readFile(path), c.contents);
+    }
+    EXPECT_EQ(WinTest::readFile(temp / "Reed.yaml"), "taken");
+    EXPECT_EQ(namesIn(temp.path()).size(), 4u) << "no temporary file stays";
+
+    // A stale temporary file (an hour old) goes, a young one and a preset stay.
+    WinTest::writeFile(temp / "Sub\\.tavo-00000001.tmp", "stale");
+    WinTest::writeFile(temp / ".tavo-00000002.tmp", "young");
+    HANDLE file = ::CreateFileA((temp / "Sub\\.tavo-00000001.tmp").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER old;
+    old.LowPart = now.dwLowDateTime;
+    old.HighPart = now.dwHighDateTime;
+    old.QuadPart -= 3600ULL * 10000000ULL;
+    FILETIME then{old.LowPart, old.HighPart};
+    ::SetFileTime(file, nullptr, nullptr, &then);
+    ::CloseHandle(file);
+    EXPECT_EQ(Platform::removeStaleTemporaryFiles(temp.path() + "\\", 600), 1u);
+    EXPECT_FALSE(WinTest::exists(temp / "Sub\\.tavo-00000001.tmp"));
+    EXPECT_TRUE(WinTest::exists(temp / ".tavo-00000002.tmp"));
+}
+
 class WinMessageBox : public WinTest::WinServices
 {
 };

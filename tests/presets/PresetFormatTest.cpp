@@ -252,20 +252,22 @@ TEST_F(PresetFormat, BadInputTable)
         {"letters, huge and tiny values",
          kHead + "  Volume: loud\n  Tone Colour: 1e300\n  Tremolo: -7\n  Attack Time: 1e-999\n",
          true,
-         {},
-         {0.0f, 1.0f, 0.0f, 0.0f}},
+         {"Preset format error in host chunk", "    near file offset 59, line 7, col 3",
+          "    Warning: value of Volume is not a number: \"loud\"; the parameter keeps its default"},
+         {0.75f, 1.0f, 0.0f, 0.0f}},
         {"locale comma is not a decimal point",
          kHead + "  Volume: 0,5\n",
          true,
-         {},
-         {0.0f, 0.5f, 0.0f, 0.25f}},
+         {"Preset format error in host chunk", "    near file offset 56, line 7, col 1",
+          "    Warning: value of Volume is not a number: \"0,5\"; the parameter keeps its default"},
+         {0.75f, 0.5f, 0.0f, 0.25f}},
         {"NaN and infinities are refused",
          kHead + "  Volume: nan\n  Tone Colour: inf\n  Tremolo: -1e999\n",
          true,
          {"Preset format error in host chunk", "    near file offset 58, line 7, col 3",
-          "    Warning: value of Volume is not a finite number; the parameter keeps its default",
+          "    Warning: value of Volume is not a number: \"nan\"; the parameter keeps its default",
           "Preset format error in host chunk", "    near file offset 77, line 8, col 3",
-          "    Warning: value of Tone Colour is not a finite number; the parameter keeps its default",
+          "    Warning: value of Tone Colour is not a number: \"inf\"; the parameter keeps its default",
           "Preset format error in host chunk", "    near file offset 93, line 9, col 1",
           "    Warning: value of Tremolo is not a finite number; the parameter keeps its default"},
          {0.75f, 0.5f, 0.0f, 0.25f}},
@@ -318,10 +320,11 @@ TEST_F(PresetFormat, FileReadsSetThePathAndMissingFilesSayOneLine)
     EXPECT_EQ(own(factory.loadYamlPreset(folder / "none.yaml")), nullptr);
     writeFile(folder / "empty.yaml", "");
     EXPECT_EQ(own(factory.loadYamlPreset(folder / "empty.yaml")), nullptr);
-    EXPECT_EQ(log.getLines(), (Lines{"Failed to open file " + (folder / "none.yaml"),
-                                     "Preset format error in " + (folder / "empty.yaml"),
-                                     "    near file offset 0, line 1, col 1",
-                                     "    Incorrect structure of the configuration data in the file"}));
+    EXPECT_EQ(
+        log.getLines(),
+        (Lines{"Failed to open file " + (folder / "none.yaml") + ": No such file or directory",
+               "Preset format error in " + (folder / "empty.yaml"), "    near file offset 0, line 1, col 1",
+               "    Incorrect structure of the configuration data in the file"}));
 }
 
 // --- saving ---
@@ -363,7 +366,9 @@ TEST_F(PresetFormat, FailedSavesLeaveTheOldFile)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Failed to save preset file " + path + ": the program has no name");
     EXPECT_EQ(lines[2], "Failed to create preset file " + (folder / "missing/sub/Good.yaml") +
-                            " for program Good: No such file or directory");
+                            " for program Good: cannot create a temporary file in " +
+                            (folder / "missing/sub") + ": No such file or directory");
+    EXPECT_EQ(lines[3], "Failed to create preset file  for program Good: the program has no file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 

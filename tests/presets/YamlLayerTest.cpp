@@ -213,7 +213,7 @@ TEST(YamlLayer, FileInput)
     YamlEventParser parser(path, log, "File error");
     EXPECT_FALSE(parser.isReady());
     EXPECT_FALSE(missing.read(parser));
-    EXPECT_EQ(log.getLines(), (Lines{"Failed to open file " + path}));
+    EXPECT_EQ(log.getLines(), (Lines{"Failed to open file " + path + ": No such file or directory"}));
 }
 
 TEST(YamlLayer, CaptureAndAccessors)

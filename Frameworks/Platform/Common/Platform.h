@@ -92,10 +92,20 @@ class LogLine
 
 // --- folders and files, common ---
 
-/** A full path for a new file: folder + "/" + the name made safe + optional number + "." + extension
-    (extension without the dot, never null). The file is created empty and exclusively, so the
-    returned path names a file that this call made and no existing file is ever replaced. Returns
-    an empty string when no file can be created there (for a reason other than the name being taken). */
+/** The longest file name (one path component, in bytes) that the supported file systems take. */
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+/** Candidate number counter for a new file: folder + "/" + the name made safe + the counter in
+    decimal when it is not 0 + "." + extension. A name too long for the file-name limit is cut at
+    a UTF-8 character boundary so that the whole file name (number and extension included) fits. */
+std::string safeFileNameCandidate(const std::string& folder, const std::string& name, const char* extension,
+                                  unsigned long counter);
+
+/** A full path for a new file: the first safeFileNameCandidate (counter 0, 1, 2...) that does not
+    exist. The file is created empty and exclusively, so the returned path names a file that this
+    call made and no existing file is ever replaced. Returns an empty string when no file can be
+    created there (for a reason other than the name being taken). Preset saving uses writeNewFile,
+    which never shows an empty file under the name. */
 std::string buildSafeFileName(const std::string& folder, const std::string& name, const char* extension);
 
 /** The proposed name of a saved log: key + "-Messages-" + local time as YYYY-MM-DD-hh-mm-ss + ".txt".
@@ -131,11 +141,36 @@ void forEachFileInDir(const std::string& folder, DirTreeCallback& callback, cons
 
 /** Replaces the contents of the file at path (created when missing) so that the file is at every
     moment either its old whole or its new whole: the text is written to a temporary file in the
-    same folder, flushed to the disk and then moved over the old name in one step. False, with
-    reason set to the system's account of what failed, when anything failed; the old file is then
-    as it was and no temporary file is left. POSIX form beside the macOS services (also Linux);
-    Windows form in Frameworks/Platform/Windows. Never on the audio thread. */
+    same folder, flushed to the disk and then moved over the old name in one step. The file keeps
+    its permissions. False, with reason set to what failed and the system's reason (a folder that
+    does not allow a new file in it cannot take the safe replace, and the reason says so), when
+    anything failed; the old file is then as it was and no temporary file is left. POSIX form beside the macOS
+   services (also Linux); Windows form in Frameworks/Platform/Windows. Never on the audio thread. */
 bool replaceFileContents(const std::string& path, const std::string& contents, std::string& reason);
+
+/** Writes contents into a new file of the folder whose name is the first free
+    safeFileNameCandidate of name and extension. The file appears under its name only complete:
+    the text goes to a temporary file in the folder, is flushed to the disk, and then takes the
+    first candidate name that nothing holds, without ever replacing a file. True with path set to
+    the new file; false with reason (the file or folder and the system's reason) when anything
+    failed, leaving no file behind. Never on the audio thread. */
+bool writeNewFile(const std::string& folder, const std::string& name, const char* extension,
+                  const std::string& contents, std::string& path, std::string& reason);
+
+/** Temporary files of our own making (replaceFileContents, writeNewFile) have names of this fixed
+    length: ".tavo-", eight lowercase hexadecimal digits, ".tmp". */
+constexpr std::size_t kTemporaryFileNameLength = 18;
+/** A temporary file name for the given random number. */
+std::string temporaryFileName(std::uint32_t random);
+/** A fresh random number for temporaryFileName. Any thread. */
+std::uint32_t temporaryFileRandom();
+/** Whether the name (without folder) is one of our temporary file names. */
+bool isTemporaryFileName(const char* name);
+
+/** Removes our temporary files (isTemporaryFileName) in the folder and its sub-folders that were
+    last written more than maxAgeSeconds ago: what a crash or a killed host left behind. Younger
+    ones may belong to another instance saving right now and stay. Gives the number removed. */
+unsigned removeStaleTemporaryFiles(const std::string& folder, long maxAgeSeconds);
 
 /** A modal message box with the caption and the text; type 0 (the only one the editor uses) shows
     one acknowledging button and gives 1. Editor's thread. The system's own message box on

@@ -1,5 +1,6 @@
 // The per-user preference store over a user-defaults domain.
 #include "Platform.h"
+#include "DecimalText.h"
 #include "DefaultsAccess.h"
 #include "TavoIdentity.h"
 
@@ -59,6 +60,21 @@ struct PreferencesRegistryStoreData
     {
         return loadDomainValue(domainName, key, std::move(defaultObject));
     }
+    /** The number stored under key, or the default object. A text stands for a number only when
+        the whole text is a decimal number; any other text gives the default, with a report line
+        naming the key and the text. */
+    MacKit::DefaultsValue loadNumber(const char* key, MacKit::DefaultsValue defaultObject) const
+    {
+        MacKit::DefaultsValue value = loadValue(key, defaultObject);
+        if (value.kind != MacKit::DefaultsValue::Kind::String)
+            return value;
+        double number = 0.0;
+        if (Platform::parseDecimalNumber(value.text, number))
+            return MacKit::DefaultsValue::fromFloat(number);
+        MacKit::systemLog("Preference " + std::string(key) + " of " + domainName + " is not a number: \"" +
+                          value.text.substr(0, 64) + "\"; the default is used");
+        return defaultObject;
+    }
 };
 
 PreferencesRegistryStore::PreferencesRegistryStore(const char* storeName)
@@ -86,7 +102,7 @@ template <> void PreferencesRegistryStore::saveValue<std::string>(const char* ke
 
 template <> int PreferencesRegistryStore::loadValue<int>(const char* key, const int& defaultValue)
 {
-    const long long value = m_data->loadValue(key, MacKit::DefaultsValue::fromInt(defaultValue)).asInt();
+    const long long value = m_data->loadNumber(key, MacKit::DefaultsValue::fromInt(defaultValue)).asInt();
     return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
 }
 
@@ -94,7 +110,7 @@ template <> float PreferencesRegistryStore::loadValue<float>(const char* key, co
 {
     // Non-finite values come back as stored; the preferences layer decides what to do with them.
     return static_cast<float>(
-        m_data->loadValue(key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
+        m_data->loadNumber(key, MacKit::DefaultsValue::fromFloat(defaultValue)).asFloat());
 }
 
 template <>
