@@ -23,11 +23,6 @@ elseif(NOT TAVO_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TAVO_SANITIZE must be empty, address or thread")
 endif()
 
-# The product's identity as a header (TAVO_PRODUCT_NAME, TAVO_PRODUCT_VERSION...): target TavoIdentity.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/TavoIdentity.h.in ${CMAKE_BINARY_DIR}/generated/TavoIdentity.h @ONLY)
-add_library(TavoIdentity INTERFACE)
-target_include_directories(TavoIdentity INTERFACE ${CMAKE_BINARY_DIR}/generated)
-
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 if(TAVO_BUILD_TESTS)

@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
 #   scripts/build.sh [release|debug|asan|tsan] [target...]
+#   scripts/build.sh windows [--tests]
+#     cross-builds the Windows plug-in library with mingw-w64 for both architectures:
+#     build/windows-i686/TavoWin/TavoWin.dll (the deliverable) and build/windows-x64/TavoWin/TavoWin.dll
+#     (the one run under 64-bit wine); --tests also builds the x64 tree's tavo-host.exe and test suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths relative to the checkout, so clones share their cached objects.
 export CCACHE_BASEDIR="$PWD"
 kind=${1:-release}
 shift || true
+if [ "$kind" = windows ]; then
+  tests=OFF
+  [ "${1:-}" = --tests ] && tests=ON
+  yaml=$(bash scripts/fetch-libyaml-source.sh)
+  for arch in i686 x64; do
+    toolchain=mingw-i686.cmake; archTests=OFF
+    [ "$arch" = x64 ] && toolchain=mingw-x86_64.cmake && archTests=$tests
+    cmake -S cmake/windows -B "build/windows-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$toolchain" -DTAVO_LIBYAML_SOURCE="$yaml" \
+      -DTAVO_WINDOWS_TESTS=$archTests >/dev/null
+    cmake --build "build/windows-$arch"
+  done
+  exit 0
+fi
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DTAVO_WERROR=ON) ;;
   debug)   args=(-DCMAKE_BUILD_TYPE=Debug) ;;

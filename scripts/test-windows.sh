@@ -1,45 +1,63 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows platform services and their tests with mingw-w64 and runs the tests
-# under wine, in a wine prefix of its own that is removed afterwards.
-#   build/win32: the product's 32-bit architecture, always built; its tests run when this
-#                machine can start 32-bit programs.
-#   build/win64: the same sources for 64-bit Windows; its tests run under 64-bit wine when the
-#                kernel cannot start 32-bit programs (no IA-32 emulation).
+# The Windows plug-in library: cross-builds both architectures with mingw-w64 (scripts/build.sh
+# windows --tests), inspects the 32-bit deliverable, and runs the x86-64 build's test suites and the
+# end-to-end tests under 64-bit wine, in a wine prefix of its own that is removed afterwards.
+#   build/windows-i686: the deliverable TavoWin.dll, built and inspected (its exports, and that it
+#                       imports system DLLs only); this kernel cannot start 32-bit programs.
+#   build/windows-x64:  the same sources for 64-bit Windows, with tavo-host.exe and the test
+#                       suites, run under wine64 (Debian's wine64 loader in /usr/lib/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD"
+start=$(date +%s)
 
-build_tree() { # <tree> <toolchain file>
-  cmake -S cmake/windows -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$2" >/dev/null
-  cmake --build "build/$1"
-}
+bash scripts/build.sh windows --tests
 
-build_tree win32 mingw-i686.cmake
+# --- the 32-bit deliverable: exports and imports ---
+dll=build/windows-i686/TavoWin/TavoWin.dll
+objdump=i686-w64-mingw32-objdump
+dump=$($objdump -p "$dll")
+grep -q 'i386' <<<"$($objdump -f "$dll")" || { echo "$dll is not a 32-bit x86 library" >&2; exit 1; }
+exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" | sed -n 's/^\s*\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+if [ "$exports" != "VSTPluginMain main " ]; then
+  echo "$dll exports \"$exports\", expected exactly VSTPluginMain and main" >&2
+  exit 1
+fi
+imports=$(grep 'DLL Name:' <<<"$dump" | awk '{print tolower($3)}' | sort -u | tr '\n' ' ')
+# The system's own libraries only: no mingw runtime (libstdc++, libgcc, winpthread) to ship.
+for name in $imports; do
+  case "$name" in
+    kernel32.dll | user32.dll | gdi32.dll | gdiplus.dll | shell32.dll | advapi32.dll | ole32.dll | \
+      comdlg32.dll | msvcrt.dll | api-ms-win-*.dll) ;;
+    *) echo "$dll imports $name, which is not a system library" >&2; exit 1 ;;
+  esac
+done
+echo "i686 TavoWin.dll: exports $exports; imports $imports"
 
-tree=""
-if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  tree=win32
-elif [ -x /usr/lib/wine/wine64 ] && /usr/lib/wine/wine64 --version >/dev/null 2>&1; then
-  echo "Windows tests: this machine cannot start 32-bit programs; running them built for 64-bit wine."
-  build_tree win64 mingw-x86_64.cmake
-  tree=win64
-else
-  echo "Windows tests SKIPPED: wine cannot run on this machine (build/win32 was built only)."
+# --- the x86-64 build under wine ---
+wine=/usr/lib/wine/wine64
+if ! [ -x "$wine" ] || ! "$wine" --version >/dev/null 2>&1; then
+  echo "Windows tests SKIPPED: 64-bit wine cannot run on this machine (both libraries were built)."
   exit 0
 fi
-
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/tavo-wine-XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY
-loader=/usr/lib/wine/wine; [ "$tree" = win64 ] && loader=/usr/lib/wine/wine64
+# One wine server for the whole run: each program then starts in a second instead of several.
+wineserver -p
 # The GUI kit's window tests need an X server for wine: one private Xvfb serves the prefix's
-# start and every test (without Xvfb they skip themselves).
+# start and the suites (without Xvfb they skip themselves).
 tests/vstgui_x11/run-with-xvfb.sh bash -c \
-  '"$0" wineboot -i >/dev/null 2>&1; cd "$1" && ctest --output-on-failure --timeout 120' \
-  "$loader" "build/$tree"
+  '"$0" wineboot -i >/dev/null 2>&1; cd build/windows-x64 && ctest --output-on-failure --timeout 300' "$wine"
+
+# End to end against the Linux plug-in (built here if the release tree lacks it).
+bash scripts/build.sh release windows_e2e_tests >/dev/null
+TAVO_WINE=$wine TAVO_WIN_HOST=$PWD/build/windows-x64/tools/tavo-host/tavo-host.exe \
+  TAVO_WIN_FOLDER=$PWD/build/windows-x64/TavoWin \
+  build/release/tests/windows_e2e/windows_e2e_tests
+echo "Windows part: $(($(date +%s) - start)) s"

@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the Release build (warnings as errors), then the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build (every
 # test: host threads, the audio thread and the editor's idle meet in many of them), the
-# fuzzer, and the Windows platform tests under wine.
+# fuzzer, and the Windows plug-in library (both architectures built, the 64-bit one tested under wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -47,6 +47,6 @@ run_fuzz theme 10000 4096
 # Its plug-in keeps what it converted from input to input: leaks are checked at exit only.
 run_fuzz conversion 3000 1024 quarantine_size_mb=16 -detect_leaks=0
 run_fuzz midi 50000 4096
-# The Windows platform services, cross-built with mingw-w64 and run under wine.
+# The Windows plug-in library, cross-built with mingw-w64; its 64-bit build run under wine.
 bash scripts/test-windows.sh
 echo "All tests passed."

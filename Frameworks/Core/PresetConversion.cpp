@@ -95,7 +95,7 @@ OldRecords locateRecords(const std::string& path, const std::vector<unsigned cha
 std::vector<unsigned char> readFileStart(const std::string& path, size_t limit, std::string& reason)
 {
     std::vector<unsigned char> data;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(Platform::openFile(path, "rb"), &std::fclose);
     if (!file)
     {
         reason = std::strerror(errno);

@@ -23,7 +23,7 @@ YamlEventParser::YamlEventParser(const std::string& path, Platform::Logger& log,
 {
     if (!initialiseParser())
         return;
-    m_file = std::fopen(path.c_str(), "rb");
+    m_file = Platform::openFile(path, "rb");
     if (m_file == nullptr)
     {
         Platform::LogLine(log) << "Failed to open file " << path << ": " << std::strerror(errno);

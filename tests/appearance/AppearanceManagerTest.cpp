@@ -185,6 +185,7 @@ TEST_F(ThemeLibrary, AddedThemesEnterTheLookupAndALaterEntryWins)
 
 TEST_F(ThemeLibrary, TheShippedThemesLoadFromTheFactoryFolder)
 {
+    std::filesystem::create_directories(m_factoryDir); // the factory folder is never created by the library
     for (const auto& entry : std::filesystem::directory_iterator(TAVO_FACTORY_THEMES_DIR))
         std::filesystem::copy_file(entry.path(), m_factoryDir + entry.path().filename().string());
     m_manager.loadThemes();

@@ -46,14 +46,17 @@ class RegistryStore : public ::testing::Test
                               bytes.data(), &size) == ERROR_SUCCESS;
     }
 
-    /** Writes a value as another program (or a damaged store) might have left it. */
+    /** Writes a value as another program (or a damaged store) might have left it: the bytes as
+        given (texts in UTF-16), under an ASCII name. */
     void setRaw(const char* name, DWORD type, const void* data, DWORD size)
     {
         HKEY key;
         ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, m_subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                                     &key, nullptr),
                   ERROR_SUCCESS);
-        ASSERT_EQ(::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        const std::wstring wideName(name, name + std::strlen(name));
+        ASSERT_EQ(::RegSetValueExW(key, wideName.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+                  ERROR_SUCCESS);
         ::RegCloseKey(key);
     }
 };
@@ -114,13 +117,25 @@ TEST_F(RegistryStore, SavingOneKeyLeavesTheOthers)
     EXPECT_EQ(store.loadValue<int>("b", 0), 2);
 }
 
-TEST_F(RegistryStore, NumbersAreReadAsFourBytesWhateverTheirType)
+TEST_F(RegistryStore, ValuesAreReadOnlyWithTheTypeTheStoreWrites)
 {
     Platform::PreferencesRegistryStore store(kStoreName);
     store.saveValue<int>("skin", 0x3F800000);
-    EXPECT_EQ(store.loadValue<float>("skin", 5.f), 1.0f);
+    EXPECT_EQ(store.loadValue<float>("skin", 5.f), 5.f); // a REG_DWORD is no float
+    EXPECT_EQ(store.loadValue<int>("skin", 0), 0x3F800000);
     store.saveValue<float>("state", 1.0f);
-    EXPECT_EQ(store.loadValue<int>("state", 0), 0x3F800000);
+    EXPECT_EQ(store.loadValue<int>("state", 7), 7); // REG_BINARY is no int
+    EXPECT_EQ(store.loadValue<std::string>("state", "text"), "text");
+    store.saveValue<std::string>("name", "wood red");
+    EXPECT_EQ(store.loadValue<int>("name", 3), 3);
+    EXPECT_EQ(store.loadValue<float>("name", 3.f), 3.f);
+    const DWORD dword = 0x3F800000;
+    setRaw("binaryText", REG_BINARY, "abc", 4);
+    setRaw("expandText", REG_EXPAND_SZ, L"abc", 8);
+    setRaw("dwordAsBinary", REG_BINARY, &dword, sizeof dword);
+    EXPECT_EQ(store.loadValue<std::string>("binaryText", "default"), "default");
+    EXPECT_EQ(store.loadValue<std::string>("expandText", "default"), "default");
+    EXPECT_EQ(store.loadValue<int>("dwordAsBinary", 9), 9);
     // Non-finite numbers pass through unchanged; the preferences layer refuses them.
     store.saveValue<float>("nan", std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(std::isnan(store.loadValue<float>("nan", 1.f)));
@@ -159,12 +174,37 @@ TEST_F(RegistryStore, TextsLongerThan512BytesGiveTheDefault)
 TEST_F(RegistryStore, TextWithoutTerminatorStaysWithinItsBytes)
 {
     Platform::PreferencesRegistryStore store(kStoreName);
-    const std::string full(512, 'z');
-    setRaw("raw", REG_BINARY, full.data(), 512);
-    EXPECT_EQ(store.loadValue<std::string>("raw", "default"), full);
-    const char withNul[] = {'a', 'b', '\0', 'c'};
-    setRaw("nul", REG_BINARY, withNul, sizeof withNul);
+    const std::wstring full(511, L'z');
+    setRaw("raw", REG_SZ, full.data(), static_cast<DWORD>(full.size() * sizeof(wchar_t))); // no NUL
+    EXPECT_EQ(store.loadValue<std::string>("raw", "default"), std::string(511, 'z'));
+    const wchar_t withNul[] = {L'a', L'b', L'\0', L'c'};
+    setRaw("nul", REG_SZ, withNul, sizeof withNul);
     EXPECT_EQ(store.loadValue<std::string>("nul", "default"), "ab");
+}
+
+TEST_F(RegistryStore, NonAsciiNamesAndTextsSurvive)
+{
+    Platform::PreferencesRegistryStore store(kStoreName);
+    const std::string name = "th\xC3\xA8me";                  // thème
+    const std::string text = "\xE6\x9C\xA8 \xD0\xB4\xD0\xB5"; // 木 де
+    store.saveValue<std::string>(name.c_str(), text);
+    EXPECT_EQ(store.loadValue<std::string>(name.c_str(), "default"), text);
+    // Stored as the same characters in UTF-16, as other programs read them.
+    HKEY key;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Ombrelune\\TavoLX-tests", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    wchar_t value[16] = {};
+    DWORD size = sizeof value;
+    EXPECT_EQ(::RegQueryValueExW(key, L"th\u00E8me", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(value), L"\u6728 \u0434\u0435");
+    ::RegCloseKey(key);
+    // 300 two-byte letters are 600 bytes of UTF-8: beyond the 512 bytes of a text.
+    std::string longText;
+    for (int i = 0; i < 300; ++i)
+        longText += "\xC3\xA9";
+    store.saveValue<std::string>("long", longText);
+    EXPECT_EQ(store.loadValue<std::string>("long", "default"), "default");
 }
 
 TEST_F(RegistryStore, StoreNameNamesTheKeyUnderOmbrelune)

@@ -1,9 +1,13 @@
 #include "HostFiles.h"
 
+#ifdef _WIN32
+#include "WinText.h" // Frameworks/Platform/Windows, header only
+#else
 #include <sndfile.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +18,7 @@
 namespace vsthost
 {
 
+#ifndef _WIN32
 namespace
 {
 std::string systemError(const std::string& path, const char* what)
@@ -52,26 +57,6 @@ bool renameOver(const std::string& tempPath, const std::string& path, std::strin
 }
 } // namespace
 
-bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-    {
-        error = systemError(path, "cannot open");
-        return false;
-    }
-    data.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        data.insert(data.end(), buffer, buffer + n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok)
-        error = systemError(path, "cannot read");
-    return ok;
-}
-
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data, std::string& error)
 {
     std::string tempPath;
@@ -100,33 +85,6 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& da
         return false;
     }
     return renameOver(tempPath, path, error);
-}
-
-bool parseWavFormat(const std::string& text, WavFormat& format)
-{
-    if (text == "float" || text == "32f")
-        format = WavFormat::Float32;
-    else if (text == "16")
-        format = WavFormat::Pcm16;
-    else if (text == "24")
-        format = WavFormat::Pcm24;
-    else
-        return false;
-    return true;
-}
-
-const char* wavFormatName(WavFormat format)
-{
-    switch (format)
-    {
-    case WavFormat::Float32:
-        return "32-bit float";
-    case WavFormat::Pcm16:
-        return "16-bit PCM";
-    case WavFormat::Pcm24:
-        return "24-bit PCM";
-    }
-    return "?";
 }
 
 WavWriter::~WavWriter()
@@ -219,6 +177,64 @@ bool WavWriter::commit(std::string& error)
         return false;
     }
     return renameOver(m_tempPath, m_path, error);
+}
+
+#endif // !_WIN32
+
+FILE* openForReading(const std::string& path)
+{
+#ifdef _WIN32
+    return ::_wfopen(WinText::wide(path).c_str(), L"rb");
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error)
+{
+    FILE* file = openForReading(path);
+    if (!file)
+    {
+        error = path + ": cannot open (" + std::strerror(errno) + ")";
+        return false;
+    }
+    data.clear();
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    if (!ok)
+        error = path + ": cannot read (" + std::strerror(errno) + ")";
+    return ok;
+}
+
+bool parseWavFormat(const std::string& text, WavFormat& format)
+{
+    if (text == "float" || text == "32f")
+        format = WavFormat::Float32;
+    else if (text == "16")
+        format = WavFormat::Pcm16;
+    else if (text == "24")
+        format = WavFormat::Pcm24;
+    else
+        return false;
+    return true;
+}
+
+const char* wavFormatName(WavFormat format)
+{
+    switch (format)
+    {
+    case WavFormat::Float32:
+        return "32-bit float";
+    case WavFormat::Pcm16:
+        return "16-bit PCM";
+    case WavFormat::Pcm24:
+        return "24-bit PCM";
+    }
+    return "?";
 }
 
 } // namespace vsthost

@@ -4,14 +4,19 @@
  * temporary file in the target's folder that is renamed over the target only when complete.
  */
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 typedef struct sf_private_tag SNDFILE;
+#endif
 
 namespace vsthost
 {
 
+/** Opens a file by its UTF-8 path for binary reading (the wide-character call on Windows). */
+FILE* openForReading(const std::string& path);
 /** Reads a whole file; false with `error` set. */
 bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error);
 /** Writes `data` to `path` through a temporary file and a rename; false with `error` set. */
@@ -29,7 +34,8 @@ enum class WavFormat
 bool parseWavFormat(const std::string& text, WavFormat& format);
 const char* wavFormatName(WavFormat format);
 
-/** Streams blocks into a WAV file; the target appears only on commit(). */
+/** Streams blocks into a WAV file; the target appears only on commit(). Written with libsndfile;
+    the Windows build, which has no libsndfile, writes the three formats itself. */
 class WavWriter
 {
   public:
@@ -49,7 +55,16 @@ class WavWriter
   private:
     void discard();
 
+#ifdef _WIN32
+    bool writeBytes(const void* data, size_t size);
+    void* m_file = nullptr; // the temporary file's HANDLE
+    WavFormat m_format = WavFormat::Float32;
+    int m_sampleRate = 0;
+    uint64_t m_dataBytes = 0;
+    std::vector<uint8_t> m_bytes;
+#else
     SNDFILE* m_file = nullptr;
+#endif
     std::string m_path;
     std::string m_tempPath;
     int m_channels = 0;

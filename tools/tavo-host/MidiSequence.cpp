@@ -1,5 +1,6 @@
 #include "MidiSequence.h"
 
+#include "HostFiles.h"
 #include "StandardMidiFile.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ bool MidiSequence::addChannelPressures(const std::string& list, uint8_t channel,
 bool MidiSequence::loadMidiFile(const std::string& path, std::string& error)
 {
     const std::string failure = path + ": not a readable standard MIDI file: ";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(openForReading(path), &std::fclose);
     if (!file)
     {
         error = failure + std::strerror(errno);

@@ -1,7 +1,13 @@
 #include "VstPlugin.h"
 
+#ifdef _WIN32
+#include "WinText.h" // Frameworks/Platform/Windows, header only
+
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -12,23 +18,79 @@ namespace vsthost
 
 // --- library ---
 
+namespace
+{
+#ifdef _WIN32
+bool isRegularFile(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WinText::wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void* loadLibrary(const std::string& path, std::string& why)
+{
+    HMODULE module = ::LoadLibraryW(WinText::wide(path).c_str());
+    if (!module)
+        why = WinText::errorText(::GetLastError());
+    return reinterpret_cast<void*>(module);
+}
+
+void* findSymbol(void* handle, const char* name)
+{
+    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+
+void unloadLibrary(void* handle)
+{
+    ::FreeLibrary(static_cast<HMODULE>(handle));
+}
+#else
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void* loadLibrary(const std::string& path, std::string& why)
+{
+    // RTLD_LOCAL keeps the plug-in's symbols out of the next plug-in's way.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        const char* text = ::dlerror();
+        why = text ? text : "unknown reason";
+    }
+    return handle;
+}
+
+void* findSymbol(void* handle, const char* name)
+{
+    ::dlerror();
+    return ::dlsym(handle, name);
+}
+
+void unloadLibrary(void* handle)
+{
+    ::dlclose(handle);
+}
+#endif
+} // namespace
+
 std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path, LoadError& error,
                                                    std::string& message)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (!isRegularFile(path))
     {
         error = LoadError::FileMissing;
         message = path + ": no such file";
         return nullptr;
     }
-    // RTLD_LOCAL keeps the plug-in's symbols out of the next plug-in's way.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* handle = loadLibrary(path, why);
     if (!handle)
     {
-        const char* why = ::dlerror();
         error = LoadError::NotSharedLibrary;
-        message = path + ": not a loadable shared library (" + (why ? why : "unknown reason") + ")";
+        message = path + ": not a loadable shared library (" + why + ")";
         return nullptr;
     }
     std::shared_ptr<PluginLibrary> library(new PluginLibrary());
@@ -36,9 +98,7 @@ std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path, Load
     library->m_path = path;
     for (const char* name : {"VSTPluginMain", "main"})
     {
-        ::dlerror();
-        void* symbol = ::dlsym(handle, name);
-        if (symbol)
+        if (void* symbol = findSymbol(handle, name))
         {
             library->m_entry = reinterpret_cast<EntryProc>(symbol);
             library->m_entryName = name;
@@ -58,7 +118,7 @@ std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path, Load
 PluginLibrary::~PluginLibrary()
 {
     if (m_handle)
-        ::dlclose(m_handle);
+        unloadLibrary(m_handle);
 }
 
 // --- instance ---

@@ -2,7 +2,14 @@
 #include "Vst2Plugin.h"
 #include "createEffectInstance.h"
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback audioMaster)
+// Windows exports it through the library's .def file (also as "main"), elsewhere by visibility.
+#ifdef _WIN32
+#define TAVO_ENTRY_EXPORT
+#else
+#define TAVO_ENTRY_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" TAVO_ENTRY_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster)
 {
     if (!audioMaster || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;

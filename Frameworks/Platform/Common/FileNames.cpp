@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -52,12 +54,26 @@ struct SafeMap
 };
 constexpr SafeMap safeMap;
 
+#ifdef _WIN32
+/** The UTF-8 text as UTF-16 for the wide-character calls; empty when it is not valid UTF-8. */
+std::wstring wideText(const std::string& text)
+{
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
+    if (length <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, &wide[0], length);
+    wide.resize(static_cast<std::size_t>(length - 1)); // without the terminator
+    return wide;
+}
+#endif
+
 // Creates the file only when nothing of that name exists (not even a dangling link).
 // 0: created; EEXIST: taken; any other errno: cannot be created here.
 int createExclusively(const std::string& path)
 {
 #ifdef _WIN32
-    int fd = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, 0666);
+    int fd = _wopen(wideText(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
     _close(fd);
@@ -74,6 +90,27 @@ int createExclusively(const std::string& path)
 }
 
 } // namespace
+
+FILE* openFile(const std::string& path, const char* mode)
+{
+#ifdef _WIN32
+    const std::wstring widePath = wideText(path);
+    const std::wstring wideMode(mode, mode + std::strlen(mode)); // ASCII
+    return widePath.empty() ? nullptr : ::_wfopen(widePath.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool removeFile(const std::string& path)
+{
+#ifdef _WIN32
+    const std::wstring widePath = wideText(path);
+    return !widePath.empty() && ::_wremove(widePath.c_str()) == 0;
+#else
+    return std::remove(path.c_str()) == 0;
+#endif
+}
 
 std::string safeFileNamePart(const std::string& name)
 {

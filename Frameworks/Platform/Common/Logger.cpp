@@ -27,7 +27,7 @@ std::size_t Logger::size() const
 bool Logger::saveFile(const std::string& path) const
 {
     // Appending keeps what an earlier save wrote; a temp file would not add anything here.
-    FILE* file = std::fopen(path.c_str(), "a");
+    FILE* file = openFile(path, "a");
     if (file == nullptr)
         return false;
     bool ok = true;

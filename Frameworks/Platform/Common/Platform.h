@@ -108,6 +108,12 @@ std::string safeFileNameCandidate(const std::string& folder, const std::string& 
     which never shows an empty file under the name. */
 std::string buildSafeFileName(const std::string& folder, const std::string& name, const char* extension);
 
+/** Opens a file by its UTF-8 path as std::fopen does (the same modes). On Windows the path goes to
+    the wide-character call, so names in any language work; elsewhere this is std::fopen. */
+FILE* openFile(const std::string& path, const char* mode);
+/** Removes a file by its UTF-8 path; true when it was removed. */
+bool removeFile(const std::string& path);
+
 /** The proposed name of a saved log: key + "-Messages-" + local time as YYYY-MM-DD-hh-mm-ss + ".txt".
     Empty before init. */
 std::string buildMessagesFileName();

@@ -1,6 +1,9 @@
-// opendir, readdir and closedir over FindFirstFileA / FindNextFileA / FindClose.
+// opendir, readdir and closedir over FindFirstFileW / FindNextFileW / FindClose: names are UTF-8
+// on our side and UTF-16 at the system, so folders and files of any language are listed.
+#include "WinText.h"
 #include "posix/dirent.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -9,11 +12,11 @@
 
 struct TavoDirectoryListing
 {
-    dirent entry;               // first: what readdir gives back
-    WIN32_FIND_DATAA found;     // the entry most recently found
-    int firstPending;           // 1 while the entry found by opendir has not been given out
-    HANDLE search;              // INVALID_HANDLE_VALUE once the search has ended
-    char pattern[MAX_PATH + 4]; // full path of the folder, a backslash, "*"
+    dirent entry;                  // first: what readdir gives back
+    WIN32_FIND_DATAW found;        // the entry most recently found
+    int firstPending;              // 1 while the entry found by opendir has not been given out
+    HANDLE search;                 // INVALID_HANDLE_VALUE once the search has ended
+    wchar_t pattern[MAX_PATH + 4]; // full path of the folder, a backslash, "*"
 };
 
 namespace
@@ -42,7 +45,8 @@ extern "C" DIR* opendir(const char* name)
     }
     // A relative name grows here: a result that does not fit (the needed size comes back) fails,
     // so the pattern never runs past its field.
-    const DWORD length = ::GetFullPathNameA(name, kFullPathRoom, dir->pattern, nullptr);
+    const DWORD length =
+        ::GetFullPathNameW(WinText::wide(name).c_str(), kFullPathRoom, dir->pattern, nullptr);
     if (length == 0 || length >= kFullPathRoom)
     {
         errno = length == 0 ? ENOMEM : ENAMETOOLONG;
@@ -50,12 +54,12 @@ extern "C" DIR* opendir(const char* name)
         return nullptr;
     }
     std::size_t end = length;
-    if (end > 0 && dir->pattern[end - 1] != '\\' && dir->pattern[end - 1] != ':')
-        dir->pattern[end++] = '\\';
-    dir->pattern[end++] = '*';
-    dir->pattern[end] = '\0';
+    if (end > 0 && dir->pattern[end - 1] != L'\\' && dir->pattern[end - 1] != L':')
+        dir->pattern[end++] = L'\\';
+    dir->pattern[end++] = L'*';
+    dir->pattern[end] = L'\0';
 
-    dir->search = ::FindFirstFileA(dir->pattern, &dir->found);
+    dir->search = ::FindFirstFileW(dir->pattern, &dir->found);
     if (dir->search == INVALID_HANDLE_VALUE)
     {
         errno = ENOENT;
@@ -79,15 +83,20 @@ extern "C" struct dirent* readdir(DIR* dir)
     {
         if (dir->search == INVALID_HANDLE_VALUE)
             return nullptr;
-        if (!::FindNextFileA(dir->search, &dir->found))
+        if (!::FindNextFileW(dir->search, &dir->found))
         {
             ::FindClose(dir->search);
             dir->search = INVALID_HANDLE_VALUE;
             return nullptr;
         }
     }
-    std::strncpy(dir->entry.d_name, dir->found.cFileName, sizeof dir->entry.d_name - 1);
-    dir->entry.d_name[sizeof dir->entry.d_name - 1] = '\0';
+    // The UTF-8 name, cut to fit at a character boundary if it ever were longer than the field.
+    std::string name = WinText::utf8(dir->found.cFileName);
+    std::size_t fit = std::min(name.size(), sizeof dir->entry.d_name - 1);
+    while (fit < name.size() && fit > 0 && (static_cast<unsigned char>(name[fit]) & 0xC0) == 0x80)
+        --fit;
+    name.copy(dir->entry.d_name, fit);
+    dir->entry.d_name[fit] = '\0';
     dir->entry.d_namlen = static_cast<int>(std::strlen(dir->entry.d_name));
     const DWORD attributes = dir->found.dwFileAttributes;
     if (attributes & FILE_ATTRIBUTE_DEVICE)

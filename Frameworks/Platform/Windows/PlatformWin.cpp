@@ -4,8 +4,10 @@
 #include "PlatformWin.h"
 #include "PlatformWinTesting.h"
 #include "SafeName.h"
+#include "WinText.h"
 
 #include <atomic>
+#include <cstdio>
 #include <vector>
 
 #include <io.h>
@@ -27,18 +29,29 @@ WinTesting::MessageBoxPresenter sMessageBoxPresenter;
 // Longest library file name read, terminator included.
 constexpr DWORD kModuleNameRoom = 1024;
 
+/** The library's file name as UTF-8 into buffer (size bytes); its length, 0 on failure, size
+    when it did not fit. */
 unsigned long readModuleFileName(char* buffer, unsigned long size)
 {
     if (sModuleFileNameSource)
         return sModuleFileNameSource(buffer, size);
-    return ::GetModuleFileNameA(sModule.load(), buffer, size);
+    std::vector<wchar_t> wide(size, L'\0');
+    const DWORD length = ::GetModuleFileNameW(sModule.load(), wide.data(), size);
+    if (length == 0 || length >= size)
+        return length;
+    const std::string name = WinText::utf8(std::wstring(wide.data(), length));
+    if (name.size() >= size)
+        return size;
+    name.copy(buffer, name.size());
+    buffer[name.size()] = '\0';
+    return static_cast<unsigned long>(name.size());
 }
 
 int showMessageBox(const char* text, const char* caption, unsigned type)
 {
     if (sMessageBoxPresenter)
         return sMessageBoxPresenter(text, caption, type);
-    return ::MessageBoxA(nullptr, text, caption, type);
+    return ::MessageBoxW(nullptr, WinText::wide(text).c_str(), WinText::wide(caption).c_str(), type);
 }
 
 bool shellExecute(const char* verb, const char* file)
@@ -49,8 +62,9 @@ bool shellExecute(const char* verb, const char* file)
     if (sShellExecutor)
         result = sShellExecutor(verb, file);
     else
-        result = reinterpret_cast<std::intptr_t>(
-            ::ShellExecuteA(nullptr, verb, file, nullptr, nullptr, SW_SHOWNORMAL));
+        result = reinterpret_cast<std::intptr_t>(::ShellExecuteW(nullptr, WinText::wide(verb).c_str(),
+                                                                 WinText::wide(file).c_str(), nullptr,
+                                                                 nullptr, SW_SHOWNORMAL));
     return result > 32; // 32 and below are the shell's error codes
 }
 
@@ -103,7 +117,17 @@ class LockedFolders
     {
         m_lock.unlock();
         if (m_tellNotFound)
+        {
+            std::fprintf(stderr, "Tavo LX: the plug-in library's folder cannot be found; no presets, themes "
+                                 "or resources are read\n");
             showMessageBox("Plugin Data not found!", "Hu?", MB_OK);
+        }
+        for (const std::string& folder : m_tellNotWritable)
+            showMessageBox(("Tavo LX cannot save into the folder\n" + folder +
+                            "\n\nPresets and themes saved there would be lost. Move the TavoWin folder to a "
+                            "folder that you may write to (not under Program Files).")
+                               .c_str(),
+                           "Tavo LX", MB_OK | MB_ICONWARNING);
     }
     LockedFolders(const LockedFolders&) = delete;
     LockedFolders& operator=(const LockedFolders&) = delete;
@@ -128,15 +152,16 @@ class LockedFolders
         return cache;
     }
 
-    /** Fills a user folder and, the first time, creates it with its parent; failures (also an
-        existing folder) are not reported: saving into a missing folder fails and is logged there. */
+    /** Fills a user folder and, the first time, creates it with its missing parent. A folder that
+        cannot be created, or in which no file can be created, is reported on the standard error
+        stream and told once in a message box that names it (after the lock is released). */
     const std::string& fillUser(std::string& cache, const char* parent, const char* subPath)
     {
         if (cache.empty() && !module().empty())
         {
             cache = module() + subPath;
-            ::CreateDirectoryA((module() + parent).c_str(), nullptr);
-            ::CreateDirectoryA(cache.c_str(), nullptr);
+            if (!createFolder(module() + parent) || !createFolder(cache) || !canCreateFilesIn(cache))
+                m_tellNotWritable.push_back(cache);
         }
         return cache;
     }
@@ -144,9 +169,38 @@ class LockedFolders
     Folders& operator*() { return m_folders; }
 
   private:
+    /** True when the folder exists or was created; a failure is logged. */
+    static bool createFolder(const std::string& folder)
+    {
+        if (::CreateDirectoryW(WinText::wide(folder).c_str(), nullptr) ||
+            ::GetLastError() == ERROR_ALREADY_EXISTS)
+            return true;
+        std::fprintf(stderr, "Tavo LX: cannot create the folder %s (%s)\n", folder.c_str(),
+                     WinText::errorText(::GetLastError()).c_str());
+        return false;
+    }
+
+    /** True when a new file can be made in the folder (tried with a file deleted at once). */
+    static bool canCreateFilesIn(const std::string& folder)
+    {
+        const std::wstring probe =
+            WinText::wide(folder + "tavo-write-test-" + std::to_string(::GetCurrentProcessId()));
+        HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+        {
+            std::fprintf(stderr, "Tavo LX: cannot write into the folder %s (%s)\n", folder.c_str(),
+                         WinText::errorText(::GetLastError()).c_str());
+            return false;
+        }
+        ::CloseHandle(file);
+        return true;
+    }
+
     Folders& m_folders;
     std::unique_lock<std::mutex> m_lock;
     bool m_tellNotFound = false;
+    std::vector<std::string> m_tellNotWritable;
 };
 
 std::uint64_t fileIndex(HANDLE handle)
@@ -256,8 +310,8 @@ std::uint64_t getFileId(const char* name)
         return ~std::uint64_t(0);
     // "/" after the folder's own backslash: the system accepts both.
     const std::string path = folder + "/" + safeFileNamePart(name) + ".yaml";
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    HANDLE handle = ::CreateFileW(WinText::wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return ~std::uint64_t(0);
     const std::uint64_t id = fileIndex(handle);

@@ -1,5 +1,6 @@
 // The per-user preference store in the registry: HKEY_CURRENT_USER\Software\Ombrelune\<store>.
 #include "Platform.h"
+#include "WinText.h"
 
 #include <cstring>
 
@@ -9,70 +10,76 @@ namespace Platform
 {
 
 /** The store's registry key and its reads and writes. Each call opens and closes the key, so
-    concurrent instances meet only on the value they both write (the last write wins). */
+    concurrent instances meet only on the value they both write (the last write wins). Key and value
+    names and texts go to the wide-character calls, converted from UTF-8. A value is read only when
+    it has the type and size that the store writes: anything else gives the default. */
 struct PreferencesRegistryStoreData
 {
-    std::string subKey; // under HKEY_CURRENT_USER
+    std::wstring subKey; // under HKEY_CURRENT_USER
 
     /** Creates the key when missing and sets the value; flushed to disk when that worked. */
     LONG write(const char* name, const void* data, DWORD size, DWORD type) const
     {
         HKEY key = nullptr;
         LONG result =
-            ::RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+            ::RegCreateKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
         if (result != ERROR_SUCCESS)
             return result;
-        result = ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+        result =
+            ::RegSetValueExW(key, WinText::wide(name).c_str(), 0, type, static_cast<const BYTE*>(data), size);
         if (result == ERROR_SUCCESS)
             ::RegFlushKey(key);
         ::RegCloseKey(key);
         return result;
     }
 
-    /** Reads the value's data, whatever its type, into buffer (size bytes at most). The number of
-        bytes read, or -1 when the key or value is missing or does not fit. Never creates the key. */
-    long read(const char* name, void* buffer, DWORD size) const
+    /** Reads the value into buffer when its type is `type` and it holds at most size bytes. The
+        number of bytes read, or -1 when the key or value is missing, of another type, or too long.
+        Never creates the key. */
+    long read(const char* name, DWORD type, void* buffer, DWORD size) const
     {
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (::RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return -1;
+        DWORD found = REG_NONE;
         DWORD read = size;
-        const LONG result =
-            ::RegQueryValueExA(key, name, nullptr, nullptr, static_cast<BYTE*>(buffer), &read);
+        const LONG result = ::RegQueryValueExW(key, WinText::wide(name).c_str(), nullptr, &found,
+                                               static_cast<BYTE*>(buffer), &read);
         ::RegCloseKey(key);
-        return result == ERROR_SUCCESS && read <= size ? static_cast<long>(read) : -1;
+        return result == ERROR_SUCCESS && found == type && read <= size ? static_cast<long>(read) : -1;
     }
 
-    /** Four bytes taken as T. A value of another size is not one of ours (the store writes four
-        bytes for numbers): it gives the default rather than bytes left unwritten. */
-    template <typename T> T readFourBytes(const char* name, const T& defaultValue) const
+    /** Exactly four bytes of the given type taken as T; otherwise the default. */
+    template <typename T> T readFourBytes(const char* name, DWORD type, const T& defaultValue) const
     {
         static_assert(sizeof(T) == 4, "numbers are stored in four bytes");
         unsigned char bytes[4] = {};
-        if (read(name, bytes, sizeof bytes) != 4)
+        if (read(name, type, bytes, sizeof bytes) != 4)
             return defaultValue;
         T value;
         std::memcpy(&value, bytes, sizeof value);
         return value;
     }
 
-    /** The text up to its first NUL; the default when missing or longer than 512 bytes. */
+    /** A REG_SZ text up to its first NUL, as UTF-8; the default when missing, of another type, or
+        longer than 512 bytes with its terminator. Always ends within the bytes read. */
     std::string readText(const char* name, const std::string& defaultValue) const
     {
-        constexpr DWORD kTextRoom = 512;
-        char buffer[kTextRoom + 1];
-        const long read = this->read(name, buffer, kTextRoom);
+        constexpr std::size_t kTextRoom = 512; // bytes of UTF-8 with the terminator
+        wchar_t buffer[kTextRoom + 1];
+        const long read = this->read(name, REG_SZ, buffer, kTextRoom * sizeof(wchar_t));
         if (read < 0)
             return defaultValue;
-        buffer[read] = '\0'; // data without a NUL ends at its last byte
-        return std::string(buffer);
+        buffer[static_cast<std::size_t>(read) / sizeof(wchar_t)] = L'\0'; // data without a NUL ends here
+        const std::string text = WinText::utf8(buffer);
+        return text.size() + 1 <= kTextRoom ? text : defaultValue;
     }
 };
 
 PreferencesRegistryStore::PreferencesRegistryStore(const char* storeName)
-    : m_data(new PreferencesRegistryStoreData{std::string("Software\\Ombrelune\\") +
-                                              (storeName != nullptr ? storeName : "")})
+    : m_data(new PreferencesRegistryStoreData{
+          WinText::wide(std::string("Software\\Ombrelune\\") + (storeName != nullptr ? storeName : ""))})
 {
 }
 
@@ -92,19 +99,19 @@ template <> void PreferencesRegistryStore::saveValue<float>(const char* key, con
 
 template <> void PreferencesRegistryStore::saveValue<std::string>(const char* key, const std::string& value)
 {
-    // Up to the first NUL, plus one terminating NUL.
-    const char* text = value.c_str();
-    m_data->write(key, text, static_cast<DWORD>(std::strlen(text) + 1), REG_SZ);
+    // Up to the first NUL, plus one terminating NUL, in UTF-16.
+    const std::wstring text = WinText::wide(value.c_str());
+    m_data->write(key, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), REG_SZ);
 }
 
 template <> int PreferencesRegistryStore::loadValue<int>(const char* key, const int& defaultValue)
 {
-    return m_data->readFourBytes(key, defaultValue);
+    return m_data->readFourBytes(key, REG_DWORD, defaultValue);
 }
 
 template <> float PreferencesRegistryStore::loadValue<float>(const char* key, const float& defaultValue)
 {
-    return m_data->readFourBytes(key, defaultValue);
+    return m_data->readFourBytes(key, REG_BINARY, defaultValue);
 }
 
 template <>

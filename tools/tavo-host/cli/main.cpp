@@ -4,6 +4,13 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+#include "WinText.h" // Frameworks/Platform/Windows, header only
+
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace
 {
 // A new command is one more entry here and its own source file.
@@ -19,14 +26,39 @@ void printUsage(FILE* out)
 }
 } // namespace
 
+namespace
+{
+/** The arguments after the program's name, as UTF-8. */
+std::vector<std::string> arguments(int argc, char** argv)
+{
+#ifdef _WIN32
+    // The 8-bit arguments are in the system's code page: take the wide ones instead.
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> result;
+    int count = 0;
+    if (wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count))
+    {
+        for (int i = 1; i < count; ++i)
+            result.push_back(WinText::utf8(wide[i]));
+        ::LocalFree(wide);
+    }
+    return result;
+#else
+    return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    const std::vector<std::string> args = arguments(argc, argv);
+    if (args.empty())
     {
         printUsage(stderr);
         return cli::kExitUsage;
     }
-    const char* name = argv[1];
+    const char* name = args[0].c_str();
     if (std::strcmp(name, "-h") == 0 || std::strcmp(name, "--help") == 0 || std::strcmp(name, "help") == 0)
     {
         printUsage(stdout);
@@ -34,7 +66,7 @@ int main(int argc, char** argv)
     }
     for (const cli::Command* command : kCommands)
         if (std::strcmp(name, command->name) == 0)
-            return command->run(std::vector<std::string>(argv + 2, argv + argc));
+            return command->run(std::vector<std::string>(args.begin() + 1, args.end()));
     cli::error(std::string("unknown command \"") + name + "\"");
     printUsage(stderr);
     return cli::kExitUsage;

@@ -1,0 +1,176 @@
+// The Windows plug-in library (x86-64 build) driven by the Windows tavo-host under 64-bit wine and
+// compared with the Linux plug-in driven by the Linux tavo-host: the same parameter table, the
+// same sound within float tolerance, and host chunks that travel between the two.
+//
+// scripts/test-windows.sh sets TAVO_WINE (the 64-bit wine loader), TAVO_WIN_HOST (tavo-host.exe)
+// and TAVO_WIN_FOLDER (the built TavoWin folder). Each test plays a copy of the folder, so the
+// user folders that the library creates beside itself never land in the build output.
+#include "HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+/** The Windows name of a Linux path under wine's drive Z: (the root folder). */
+std::string windowsPath(const std::string& path)
+{
+    std::string result = "Z:" + fs::absolute(path).lexically_normal().string();
+    std::replace(result.begin(), result.end(), '/', '\\');
+    return result;
+}
+
+/** Drops carriage returns (Windows standard output ends lines with CR LF) and the first line
+    ("Plug-in <path>"), which names each plug-in's own file. */
+std::string comparableTable(const std::string& text)
+{
+    std::string result;
+    for (char c : text)
+        if (c != '\r')
+            result += c;
+    if (result.rfind("Plug-in", 0) == 0)
+        result.erase(0, result.find('\n') + 1);
+    return result;
+}
+
+/** The demo phrase's options as arguments: every line of the file that is not a comment. */
+std::vector<std::string> demoArguments()
+{
+    std::ifstream file(DEMO_PHRASE);
+    std::vector<std::string> args;
+    std::string line;
+    while (std::getline(file, line))
+        if (!line.empty() && line[0] != '#')
+        {
+            const size_t space = line.find(' ');
+            args.push_back(line.substr(0, space));
+            args.push_back(line.substr(space + 1));
+        }
+    return args;
+}
+
+class WindowsLibrary : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_wine = environment("TAVO_WINE");
+        m_host = environment("TAVO_WIN_HOST");
+        const std::string folder = environment("TAVO_WIN_FOLDER");
+        if (m_wine.empty() || m_host.empty() || folder.empty())
+            GTEST_SKIP() << "run by scripts/test-windows.sh (TAVO_WINE, TAVO_WIN_HOST, TAVO_WIN_FOLDER)";
+        m_temp = hosttest::makeTempDir();
+        ASSERT_FALSE(m_temp.empty());
+        m_folder = m_temp + "/TavoWin";
+        fs::copy(folder, m_folder, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::exists(m_folder + "/TavoWin.dll"));
+    }
+
+    /** tavo-host.exe under wine with the arguments; paths among them are given in Windows form. */
+    hosttest::ToolResult windows(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> all{m_host};
+        all.insert(all.end(), args.begin(), args.end());
+        return hosttest::runTool(m_wine, all);
+    }
+    static hosttest::ToolResult linux(const std::vector<std::string>& args)
+    {
+        return hosttest::runTool(TAVO_HOST_EXE, args);
+    }
+
+    std::string dll() const { return windowsPath(m_folder + "/TavoWin.dll"); }
+    std::string temp(const std::string& name) const { return m_temp + "/" + name; }
+
+    std::string m_wine;
+    std::string m_host;
+    std::string m_temp;
+    std::string m_folder;
+};
+
+TEST_F(WindowsLibrary, ShowsTheSameInfoTableAsTheLinuxPlugin)
+{
+    const hosttest::ToolResult win = windows({"info", dll()});
+    ASSERT_EQ(win.exitCode, 0) << win.err;
+    const hosttest::ToolResult lin = linux({"info", TAVOLX_SO});
+    ASSERT_EQ(lin.exitCode, 0) << lin.err;
+    EXPECT_EQ(comparableTable(win.out), comparableTable(lin.out));
+    // The factory presets beside the library were found: the first one is current, not "Init".
+    EXPECT_EQ(win.out.find("Program         Init"), std::string::npos) << win.out;
+}
+
+TEST_F(WindowsLibrary, RendersTheDemoPhraseAsTheLinuxPluginDoes)
+{
+    std::vector<std::string> winArgs{"render", dll(), windowsPath(temp("win.wav")), "--quiet"};
+    std::vector<std::string> linArgs{"render", TAVOLX_SO, temp("linux.wav"), "--quiet"};
+    for (const std::string& arg : demoArguments())
+    {
+        winArgs.push_back(arg);
+        linArgs.push_back(arg);
+    }
+    const hosttest::ToolResult win = windows(winArgs);
+    ASSERT_EQ(win.exitCode, 0) << win.err;
+    const hosttest::ToolResult lin = linux(linArgs);
+    ASSERT_EQ(lin.exitCode, 0) << lin.err;
+
+    hosttest::Audio winAudio, linAudio;
+    ASSERT_TRUE(hosttest::readAudio(temp("win.wav"), winAudio));
+    ASSERT_TRUE(hosttest::readAudio(temp("linux.wav"), linAudio));
+    EXPECT_EQ(winAudio.rate, linAudio.rate);
+    EXPECT_EQ(winAudio.channels, 2);
+    ASSERT_EQ(winAudio.samples.size(), linAudio.samples.size());
+    double maxDifference = 0.0, peak = 0.0;
+    for (size_t i = 0; i < winAudio.samples.size(); ++i)
+    {
+        maxDifference = std::max(maxDifference, double(std::fabs(winAudio.samples[i] - linAudio.samples[i])));
+        peak = std::max(peak, double(std::fabs(linAudio.samples[i])));
+    }
+    std::printf("Windows render vs Linux render: %zu frames, peak %.6f, largest difference %.3g\n",
+                linAudio.frames(), peak, maxDifference);
+    RecordProperty("max_difference", std::to_string(maxDifference));
+    EXPECT_GT(peak, 0.1);
+    EXPECT_LT(maxDifference, 1e-4);
+}
+
+TEST_F(WindowsLibrary, ChunksTravelBetweenWindowsAndLinux)
+{
+    // Saved on Windows, loaded on Linux.
+    const std::string fromWindows = temp("from-windows.yaml");
+    hosttest::ToolResult r = windows(
+        {"chunk", "save", dll(), windowsPath(fromWindows), "--set", "Volume=0.25", "--set", "ReverbMix=0.5"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const hosttest::ToolResult onLinux = linux({"chunk", "load", TAVOLX_SO, fromWindows});
+    ASSERT_EQ(onLinux.exitCode, 0) << onLinux.err;
+    EXPECT_NE(onLinux.out.find(" 0  Volume          0.250"), std::string::npos) << onLinux.out;
+    EXPECT_NE(onLinux.out.find("45  ReverbMix       0.500"), std::string::npos) << onLinux.out;
+
+    // Changed on Linux and loaded back on Windows: both see the same program.
+    const std::string fromLinux = temp("from-linux.yaml");
+    r = linux({"chunk", "save", TAVOLX_SO, fromLinux, "--chunk", fromWindows, "--set", "Chorus=0.75"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const hosttest::ToolResult backOnWindows = windows({"chunk", "load", dll(), windowsPath(fromLinux)});
+    ASSERT_EQ(backOnWindows.exitCode, 0) << backOnWindows.err;
+    const hosttest::ToolResult againOnLinux = linux({"chunk", "load", TAVOLX_SO, fromLinux});
+    ASSERT_EQ(againOnLinux.exitCode, 0) << againOnLinux.err;
+    EXPECT_NE(backOnWindows.out.find("10  Chorus          0.750"), std::string::npos) << backOnWindows.out;
+    EXPECT_NE(backOnWindows.out.find(" 0  Volume          0.250"), std::string::npos) << backOnWindows.out;
+    EXPECT_EQ(comparableTable(backOnWindows.out), comparableTable(againOnLinux.out));
+}
+
+} // namespace
