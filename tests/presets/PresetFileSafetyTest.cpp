@@ -91,20 +91,33 @@ TEST_F(PresetFileSafety, KillingTheHostDuringSaveAsNewNeverLeavesAnEmptyOrPartia
 {
     constexpr int kKills = 150;
     std::mt19937 random(20261214);                      // fixed seed: the same kill moments every run
-    std::uniform_int_distribution<int> delay(0, 30000); // microseconds after the child starts
+    std::uniform_int_distribution<int> delay(0, 30000); // microseconds after the child's first save
     Program* program = factory.startNewProgram();
     factory.takeProgram();
     program->setName("Bellows");
     for (int kill = 0; kill < kKills; ++kill)
     {
+        // The child says when its first save is done, so the kill falls among saves however slowly
+        // the child starts (a sanitizer build can take longer to start than the longest delay).
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0)
         {
+            ::close(started[0]);
             PresetManager childLibrary(factory);
+            childLibrary.saveNew(program, "");
+            const ssize_t ignored = ::write(started[1], "s", 1);
+            (void)ignored;
             for (;;)
                 childLibrary.saveNew(program, "");
         }
+        ::close(started[1]);
+        char signal = 0;
+        const ssize_t got = ::read(started[0], &signal, 1);
+        (void)got;
+        ::close(started[0]);
         ::usleep(static_cast<useconds_t>(delay(random)));
         ::kill(child, SIGKILL);
         int status = 0;
