@@ -378,14 +378,21 @@ TEST(EngineSleep, OnScreenKeysRestartTheSilenceCount)
 
 TEST(EngineHiBoost, AddsNothingOnceNoVoiceSounds)
 {
-    EngineHarness engine;
-    engine.set(kHiBoost, 1.0f);
-    engine.noteOn(0, 72);
-    engine.noteOff(4410, 72);
-    const Stereo out = engine.renderSeconds(0.5);
+    const auto play = [](float hiBoost)
+    {
+        EngineHarness engine;
+        engine.set(kHiBoost, hiBoost);
+        engine.noteOn(0, 72);
+        engine.noteOff(4410, 72);
+        return engine.renderSeconds(0.5);
+    };
+    const Stereo out = play(1.0f);
     const size_t end = endOfSound(out.left, 0.0f);
     EXPECT_GT(end, 4410u);
-    EXPECT_LT(end, size_t(0.2 * engine.rate));
+    // The release, the sound box's ring-out to -240 dB and its 25 ms below that: as long as
+    // without HiBoost (no ring of its own band-pass, which is cleared when the voices stop).
+    EXPECT_LT(end, size_t(0.3 * 44100.0));
+    EXPECT_NEAR(double(end), double(endOfSound(play(0.0f).left, 0.0f)), 0.002 * 44100.0);
     EXPECT_EQ(endOfSound(out.right, 0.0f), end); // both channels end together
     // The end is quiet, not a step.
     EXPECT_LT(largestStep(out.left, end - 200, out.size()), 0.01f);
@@ -420,6 +427,11 @@ TEST(EngineOutput, TheSoundBoxRingsOutAfterTheLastVoice)
     const size_t end = endOfSound(out.left, 0.0f);
     EXPECT_GT(end, voiceEnd);
     EXPECT_LT(end, size_t(1.3 * engine.rate)); // then exact zeros
+    // It stops once it has died away, not at the first of its zero crossings that happens to
+    // fall on a sample below -240 dB: the 20 ms before the zeros are all that quiet. (Which
+    // crossing that was depended on the last bits of the arithmetic: the tail of the same note
+    // was 18 ms longer under Windows' maths library.)
+    EXPECT_LT(peak(out.left, end - size_t(0.02 * engine.rate), end), 1e-12f);
 }
 
 TEST(EngineDeterminism, SameInputAndSeedGiveTheSameOutput)

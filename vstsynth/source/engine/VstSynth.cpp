@@ -13,6 +13,11 @@ namespace
 constexpr float kReverbInputOffset = -1.0000000031710769e-29f;
 constexpr float kPressureSmoothing = 8.0f; // Hz, the aftertouch amount's low-pass
 constexpr float kQuietLevel = 1e-5f;       // -100 dBFS: below it the output counts as silent
+constexpr float kRingOutEnd = 1e-12f;      // -240 dB: the sound box's ring-out has died away
+// The sound box's slowest ring, its high-pass at 39 Hz (box size 1), swings at about 28 Hz: its
+// output passes near zero every 18 ms however loud it still is, so the ring-out ends only after
+// it has stayed below kRingOutEnd for longer than that.
+constexpr double kRingOutQuietTime = 0.025; // s
 
 /** Zero for zero and subnormal values (exponent bits all zero). */
 inline float flushSubnormal(float x)
@@ -167,6 +172,7 @@ void VstSynth::applySampleRate(double rate)
     bodyLowPass.reinitialise(rateFloat);
     bodyHighPass.reinitialise(rateFloat);
     bodyBandPass.reinitialise(rateFloat);
+    m_ringOutQuietLimit = static_cast<int>(kRingOutQuietTime * rate);
     setBoxSize(value(kBoxSize));
     for (int k = 0; k < kNumVoiceSlots; ++k)
     {
@@ -621,6 +627,7 @@ void VstSynth::runOutput(const BlockSettings& block, float* left, float* right, 
         {
             frameOut[0] = frameOut[1] = soundBoxSample(block, m_runMix[i], hiBoost, boxSize, gainChange);
             m_bodyRinging = true;
+            m_ringOutQuiet = 0;
         }
         else
         {
@@ -687,19 +694,24 @@ inline float VstSynth::soundBoxSample(const BlockSettings& block, float x, bool 
 inline float VstSynth::soundBoxRingOut()
 {
     // The sound box rings out after the last voice instead of stopping dead, which clicked at the
-    // end of low notes (the high-pass holds the most). Once its output is below -240 dB the
-    // memories are cleared and the frame is silent.
+    // end of low notes (the high-pass holds the most). Once its output has stayed below -240 dB
+    // for longer than half its slowest swing, the memories are cleared and the frame is silent.
+    // (A single quiet sample is only a zero crossing: which crossing first fell below the level
+    // depended on the last bits of the arithmetic, and with them the length of the tail.)
     float y = bodyBandPass.tick(0.0f);
     y = bodyHighPass.tick(bodyLowPass.tick(y));
     if (pressureDepth != 0.0f)
         y *= pressureSmoother().getOutput() + 0.5f;
     y *= smoothedGain;
-    if (std::fabs(y) < 1e-12f)
+    if (std::fabs(y) >= kRingOutEnd)
+        m_ringOutQuiet = 0;
+    else if (++m_ringOutQuiet > m_ringOutQuietLimit)
     {
         y = 0.0f;
         for (MultiButterworth* filter : {&bodyLowPass, &bodyHighPass, &bodyBandPass})
             clearMemory(*filter);
         m_bodyRinging = false;
+        m_ringOutQuiet = 0;
     }
     return y;
 }

@@ -200,8 +200,10 @@ class VstSynth : public DspEngine
     MpscQueue<GuiNote, 256> m_guiNotes;
     std::array<std::atomic<bool>, 128> m_heldKeys;
     Random m_random;
-    bool m_hiBoostAt5400 = false; // the HiBoost band-pass holds its 5400 Hz coefficients
-    bool m_bodyRinging = false;   // the sound-box filters still ring after the last voice
+    bool m_hiBoostAt5400 = false;   // the HiBoost band-pass holds its 5400 Hz coefficients
+    bool m_bodyRinging = false;     // the sound-box filters still ring after the last voice
+    int m_ringOutQuiet = 0;         // samples the ring-out has stayed below its end level
+    int m_ringOutQuietLimit = 1102; // ... after which it ends (kRingOutQuietTime at the rate)
 
     std::array<ADSR, kNumVoiceSlots> ampEnvelope;
     std::array<ADSR, kNumVoiceSlots> breathEnvelope;
