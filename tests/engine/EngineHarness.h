@@ -100,7 +100,12 @@ class EngineHarness
     int64_t m_now = 0;
 };
 
+/** The sample rates at which the engine must keep its times and sound. */
+inline constexpr double kEngineTestRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
+
 // --- measurements ---
+/** Narrows [from, to) to the samples that x holds. */
+void clampRange(const std::vector<float>& x, size_t& from, size_t& to);
 /** The engine's frequency of a MIDI key in Hz. */
 double keyFrequency(double key);
 double rms(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);
@@ -114,7 +119,3 @@ double toneLevel(const std::vector<float>& x, double rate, double hz, size_t fro
 float largestStep(const std::vector<float>& x, size_t from = 0, size_t to = SIZE_MAX);
 /** Index after the last sample whose magnitude exceeds `threshold` (0 when none does). */
 size_t endOfSound(const std::vector<float>& x, float threshold);
-/** Level in dB of each band between neighbouring `edges` (Hz) over x[from, to): the power
- *  spectrum of Hann-windowed frames of about 46 ms, averaged; a full-scale sine gives 0 dB. */
-std::vector<double> bandLevels(const std::vector<float>& x, double rate, size_t from, size_t to,
-                               const std::vector<double>& edges);

@@ -1,6 +1,6 @@
-// The instrument sounds the same at every sample rate: the bellows, the envelopes, the key click,
-// the breath noise, the reverb and the filters keep their times and frequencies in seconds and Hz.
-// Measured from the output at 44.1, 48, 88.2, 96 and 192 kHz against 44.1 kHz.
+// The instrument keeps its times at every sample rate: the bellows, the release and the retrigger
+// fade last as long in seconds, measured from the output at 44.1, 48, 88.2, 96 and 192 kHz against
+// 44.1 kHz. Its spectrum at every rate: EngineSampleRateSpectrumTest.cpp.
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@
 
 namespace
 {
-const double kRates[] = {44100.0, 48000.0, 88200.0, 96000.0, 192000.0};
-
 /** Frequency of the bellows LFO, measured from the auto-pan (mode "only pan 2") of a pure tone. */
 double bellowsRate(double rate)
 {
@@ -72,18 +70,6 @@ double retriggerFade(double rate)
     return fading / rate;
 }
 
-/** Band levels of a held chord (C4, E4, G4, C5) from 0.5 s to 2.5 s, left channel. */
-std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, float>>& settings)
-{
-    EngineHarness engine(Random::kDefaultSeed, float(rate));
-    for (const auto& [id, value] : settings)
-        engine.set(id, value);
-    for (int key : {60, 64, 67, 72})
-        engine.noteOn(0, key);
-    const Stereo out = engine.renderSeconds(2.5);
-    return bandLevels(out.left, rate, size_t(0.5 * rate), out.size(),
-                      {44.0, 88.0, 177.0, 354.0, 707.0, 1414.0, 2828.0, 5657.0});
-}
 } // namespace
 
 TEST(EngineSampleRate, BellowsReleaseAndRetriggerKeepTheirTimes)
@@ -91,7 +77,7 @@ TEST(EngineSampleRate, BellowsReleaseAndRetriggerKeepTheirTimes)
     const double lfo44 = bellowsRate(44100.0), release44 = releaseTime(44100.0),
                  fade44 = retriggerFade(44100.0);
     EXPECT_NEAR(lfo44, 12.0 * 0.35 * 0.35, 0.03);
-    for (double rate : kRates)
+    for (double rate : kEngineTestRates)
     {
         const double lfo = bellowsRate(rate), release = releaseTime(rate), fade = retriggerFade(rate);
         std::printf("%6.0f Hz: bellows LFO %.3f Hz, release to -60 dB %.1f ms\n", rate, lfo,
@@ -99,34 +85,5 @@ TEST(EngineSampleRate, BellowsReleaseAndRetriggerKeepTheirTimes)
         EXPECT_NEAR(lfo / lfo44, 1.0, 0.02) << rate;
         EXPECT_NEAR(release / release44, 1.0, 0.02) << rate;
         EXPECT_NEAR(fade / fade44, 1.0, 0.02) << rate; // 100 samples at 44.1 kHz
-    }
-}
-
-// The octave bands up to 5.7 kHz. Above, the reed voices' aliasing (their sines are not band-
-// limited) and the bilinear warping of the sound box's low-pass near 22 kHz differ by rate.
-TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
-{
-    struct Case
-    {
-        const char* name;
-        std::vector<std::pair<int, float>> settings;
-        double tolerance; // dB
-    };
-    // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
-    // whose room modes move by the rounding of the scaled line lengths.
-    const Case cases[] = {{"defaults", {}, 0.5},
-                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, 1.0}};
-    for (const Case& c : cases)
-    {
-        const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
-        for (double rate : kRates)
-        {
-            const std::vector<double> levels = chordSpectrum(rate, c.settings);
-            double worst = 0.0;
-            for (size_t band = 0; band < levels.size(); ++band)
-                worst = std::max(worst, std::fabs(levels[band] - reference[band]));
-            std::printf("%s, %6.0f Hz: largest band difference %.2f dB\n", c.name, rate, worst);
-            EXPECT_LT(worst, c.tolerance) << c.name << " " << rate;
-        }
     }
 }
