@@ -32,6 +32,10 @@ class CSimpleLabel : public VSTGUI::CParamDisplay
         return m_text;
     }
     void setFontColourOnly(const VSTGUI::CColor& colour);
+    const VSTGUI::CColor& getFontColour() const
+    {
+        return m_textColour;
+    }
     /** Holds `font`, or with none a new font named `name` ("Arial" when null) of its own. */
     void setDisplayFont(VSTGUI::CFontDesc* font, const char* name);
     VSTGUI::CFontDesc* getDisplayFont() const

@@ -10,6 +10,7 @@
 #include "ToolBarListener.h"
 
 #include "AppearanceManager.h"
+#include "PanelColours.h"
 #include "EditorToPluginCoreInterface.h"
 #include "TavoIdentity.h"
 #include "PresetManager.h"
@@ -30,7 +31,8 @@ constexpr int32_t kThemeMenuStyle = kInvisibleMenuStyle | COptionMenu::kCheckSty
 constexpr CColor kMenuBackColour(32, 32, 32, 0);
 constexpr CColor kBrowserTextColour(192, 192, 192, 255);
 constexpr CColor kValueSetTextColour(162, 162, 162, 255);
-constexpr CColor kZoomLabelColour(129, 129, 129, 255);
+constexpr CColor kZoomLabelColour(PanelColours::kZoomLabel.red, PanelColours::kZoomLabel.green,
+                                  PanelColours::kZoomLabel.blue, 255);
 constexpr CColor kEditedColour(255, 0, 0, 255);
 constexpr CColor kCleanColour(102, 102, 104, 255);
 

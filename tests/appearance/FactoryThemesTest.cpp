@@ -10,10 +10,12 @@
 // readable labels in the off state (accent on the panel) cannot also reach 4.5 against that grey
 // unless the panel is very dark, so the on state is carried by the fill and its label held at 3.0.
 // The "high contrast" theme must reach 7.0 for text (WCAG AAA) and 4.5 for everything else.
+// The toolbar's colours are fixed, the same in every theme: its texts are held at 4.5.
 #include "Appearance.h"
 #include "AppearanceFactory.h"
 #include "AppearanceTestSupport.h"
 #include "ColourItemId.h"
+#include "PanelColours.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,11 @@ double contrast(const Rgb& a, const Rgb& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+Rgb rgb(const AppearanceColourItem& c)
+{
+    return {double(c.red), double(c.green), double(c.blue)};
+}
+
 /** fg drawn with alpha (0..255) over bg. */
 Rgb over(const Rgb& fg, double alpha, const Rgb& bg)
 {
@@ -64,8 +71,9 @@ Rgb darkenedBySixteen(const AppearanceColourItem& c)
 
 enum class Kind
 {
-    Text,   // 4.5 (7.0 in the high-contrast theme)
-    Marker, // 3.0 (4.5 in the high-contrast theme)
+    Text,      // 4.5 (7.0 in the high-contrast theme)
+    Marker,    // 3.0 (4.5 in the high-contrast theme)
+    FixedText, // 4.5 in every theme: colours the theme does not choose
 };
 
 struct Pair
@@ -79,11 +87,7 @@ struct Pair
 /** The pairs the editor draws one on the other, with the colours the controls really end up with. */
 std::vector<Pair> drawnPairs(const Appearance& theme)
 {
-    auto item = [&theme](ColourItemId id)
-    {
-        const AppearanceColourItem& c = theme.getColourItemValue(id);
-        return Rgb{double(c.red), double(c.green), double(c.blue)};
-    };
+    auto item = [&theme](ColourItemId id) { return rgb(theme.getColourItemValue(id)); };
     const Rgb black{0, 0, 0};
     const Rgb switchOnLabel{32, 32, 32}; // fixed in the editor's own switch colours
     const Rgb unselected = darkenedBySixteen(theme.getColourItemValue(kControlBackground));
@@ -91,6 +95,8 @@ std::vector<Pair> drawnPairs(const Appearance& theme)
     // its width), whichever differs more.
     const Rgb face = item(kControlBackground), rim = item(kKnobRim), panel = item(kMainBackground);
     const Rgb knobEdge = contrast(rim, panel) > contrast(face, panel) ? rim : face;
+    // The band under the keyboard is the panel darkened: a middle grey on a light panel.
+    const Rgb band = rgb(PanelColours::bottomBand(theme));
     return {
         {"captions and hideable labels on the panel", item(kLabelFont), item(kMainBackground), Kind::Text},
         {"value boxes and selected segment labels", item(kActiveValueFont), item(kControlBackground),
@@ -105,6 +111,11 @@ std::vector<Pair> drawnPairs(const Appearance& theme)
          over(black, 111, item(kControlBackground)), Kind::Text},
         {"help box text (box filled with the frame colour at alpha 128)", item(kTooltipFont),
          over(item(kHighlightFrame), 128, item(kMainBackground)), Kind::Text},
+        {"value labels of the bottom row on the band under the keyboard",
+         rgb(PanelColours::bottomRowValueText(theme)), band, Kind::Text},
+        {"captions and hideable labels on the band under the keyboard", item(kLabelFont), band, Kind::Text},
+        {"the toolbar's zoom label", rgb(PanelColours::kZoomLabel), rgb(PanelColours::kToolbarStrip),
+         Kind::FixedText},
         {"small switch labels when off and wide value-box texts", item(kControlActive), item(kMainBackground),
          Kind::Text},
         {"small switch labels when on", switchOnLabel, item(kControlActive), Kind::Marker},
@@ -201,20 +212,68 @@ TEST_F(ShippedThemes, TextAndMarksAreReadableOnWhatTheyAreDrawnOn)
         const bool highContrast = loaded.theme->getName() == "high contrast";
         for (const Pair& pair : drawnPairs(*loaded.theme))
         {
-            const double threshold =
-                pair.kind == Kind::Text ? (highContrast ? 7.0 : 4.5) : (highContrast ? 4.5 : 3.0);
+            double threshold = 4.5;
+            if (pair.kind == Kind::Text)
+                threshold = highContrast ? 7.0 : 4.5;
+            else if (pair.kind == Kind::Marker)
+                threshold = highContrast ? 4.5 : 3.0;
             EXPECT_GE(contrast(pair.foreground, pair.background), threshold)
                 << loaded.theme->getName() << ": " << pair.what;
         }
     }
 }
 
-// The contrast measure itself, at the ends of its scale and at a known grey.
+// The contrast measure itself, at the ends of its scale and at a known grey; the editor's own
+// measure (which picks the bottom row's text colour) agrees.
 TEST(ContrastRatio, MatchesTheKnownValues)
 {
-    EXPECT_NEAR(contrast({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
-    EXPECT_NEAR(contrast({90, 90, 90}, {90, 90, 90}), 1.0, 1e-9);
-    EXPECT_NEAR(contrast({118, 118, 118}, {255, 255, 255}), 4.54, 0.01); // the lightest AA grey on white
+    struct Case
+    {
+        AppearanceColourItem a, b;
+        double ratio, tolerance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, 21.0, 1e-9},
+        {{90, 90, 90}, {90, 90, 90}, 1.0, 1e-9},
+        {{118, 118, 118}, {255, 255, 255}, 4.54, 0.01}, // the lightest AA grey on white
+        {{255, 255, 255}, {118, 118, 118}, 4.54, 0.01}, // either order
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(contrast(rgb(c.a), rgb(c.b)), c.ratio, c.tolerance);
+        EXPECT_NEAR(PanelColours::contrastRatio(c.a, c.b), c.ratio, c.tolerance);
+    }
+}
+
+// The bottom row's value labels keep the accent where it reads on the band and take the caption
+// colour where it does not; the band is the panel colour times 0.53, truncated.
+TEST(BottomBand, ValueLabelsKeepTheAccentWhereItReadsAndTakeTheCaptionColourElsewhere)
+{
+    struct Case
+    {
+        const char* what;
+        AppearanceColourItem panel, accent, band, valueText;
+    };
+    const AppearanceColourItem caption{1, 2, 3};
+    const Case cases[] = {
+        {"dark panel: the band is darker still", {46, 29, 21}, {236, 98, 74}, {24, 15, 11}, {236, 98, 74}},
+        {"light panel: a middle-grey band", {245, 242, 233}, {170, 82, 36}, {129, 128, 123}, caption},
+        {"white panel, black accent", {255, 255, 255}, {0, 0, 0}, {135, 135, 135}, {0, 0, 0}},
+    };
+    Platform::Logger log;
+    AppearanceFactory factory(log);
+    AppearanceTest::defineEditorItems(factory);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        factory.startNewAppearance();
+        factory.setColourValue("mainBackgroundRGB", c.panel);
+        factory.setColourValue("controlActiveRGB", c.accent);
+        factory.setColourValue("labelFontRGB", caption);
+        const std::unique_ptr<Appearance> theme(factory.releaseAppearance());
+        EXPECT_EQ(PanelColours::bottomBand(*theme), c.band);
+        EXPECT_EQ(PanelColours::bottomRowValueText(*theme), c.valueText);
+    }
 }
 
 } // namespace

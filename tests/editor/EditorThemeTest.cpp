@@ -4,7 +4,9 @@
 #include "AppearanceManager.h"
 #include "CSimpleOnOff.h"
 #include "CToolTip.h"
+#include "CSimpleLabel.h"
 #include "EditorTestSupport.h"
+#include "PanelColours.h"
 #include "TavoAppearance.h"
 #include "ToolBar.h"
 
@@ -94,4 +96,51 @@ TEST_F(EditorThemes, PreferencesSurviveANewPluginInstance)
     EXPECT_EQ(editor->getAppearanceManager().getCurrentAppearanceName(), name);
     EXPECT_NEAR(frame()->getWidth(), 1024.80002, 1e-4);
     EXPECT_FALSE(editor->getToolTip()->isExpanded());
+}
+
+// The colours that the themes' contrast test checks on the band under the keyboard and on the
+// toolbar are the ones the editor really draws, in every shipped theme.
+TEST_F(EditorThemes, TheBottomRowAndTheZoomLabelDrawTheColoursTheContrastTestChecks)
+{
+    const auto item = [](const AppearanceColourItem& c) {
+        return (static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) |
+               c.blue;
+    };
+    openEditor();
+    const unsigned long themes = editor->getAppearanceManager().numThemes();
+    ASSERT_GE(themes, 6ul);
+    for (unsigned long index = 0; index < themes; ++index)
+    {
+        editor->setColours(static_cast<int>(index));
+        closeEditor(); // the value labels take their colours when the editor opens
+        openEditor();
+        const Appearance* theme = editor->getAppearance().getCurrentAppearance();
+        ASSERT_NE(theme, nullptr);
+        SCOPED_TRACE(theme->getName());
+
+        EXPECT_EQ(pixel(1, 540), item(PanelColours::bottomBand(*theme))) << "the band under the keyboard";
+        for (int tag = 54; tag <= 57; ++tag)
+        {
+            auto* label = dynamic_cast<CSimpleLabel*>(editor->getControl(tag));
+            ASSERT_NE(label, nullptr) << tag;
+            EXPECT_EQ(rgb(label->getFontColour()), item(PanelColours::bottomRowValueText(*theme))) << tag;
+        }
+        auto* above = dynamic_cast<CSimpleLabel*>(editor->getControl(48)); // a value label on the panel
+        ASSERT_NE(above, nullptr);
+        EXPECT_EQ(rgb(above->getFontColour()), rgb(editor->getAppearance().getColourById(kControlActive)));
+
+        const CSimpleLabel* zoom = nullptr;
+        for (int32_t i = 0; i < frame()->getNbViews(); ++i)
+        {
+            auto* label = dynamic_cast<CSimpleLabel*>(frame()->getView(i));
+            if (label && std::string(label->getString()) == "zoom")
+                zoom = label;
+        }
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ(rgb(zoom->getFontColour()), item(PanelColours::kZoomLabel));
+        const CRect place = zoom->getViewSize();
+        EXPECT_EQ(pixel(static_cast<int>(place.left) + 1, static_cast<int>(place.top) + 1),
+                  item(PanelColours::kToolbarStrip))
+            << "the toolbar strip behind the zoom label";
+    }
 }

@@ -1,10 +1,10 @@
 #include "ZRMBackgroundBitmap.h"
 
+#include "PanelColours.h"
 #include "PanelLayout.h"
 #include "Platform.h"
 #include "TavoAppearance.h"
 
-#include <algorithm>
 #include <cmath>
 
 using namespace VSTGUI;
@@ -37,15 +37,11 @@ constexpr double kBankLines[2][4][2] = {
     {{474.5, 147.5}, {519.5, 209.5}, {563.5, 147.5}, {608.5, 209.5}},
 };
 
-/** `colour` with red, green and blue times `factor`, truncated and held at 255. */
+/** `colour` with red, green and blue times `factor`, truncated and held at 255; alpha kept. */
 CColor shaded(const CColor& colour, float factor)
 {
-    const auto channel = [factor](uint8_t value)
-    {
-        const float scaled = static_cast<float>(value) * factor;
-        return static_cast<uint8_t>(std::min(255.f, scaled));
-    };
-    return CColor(channel(colour.red), channel(colour.green), channel(colour.blue), colour.alpha);
+    const AppearanceColourItem c = PanelColours::shaded({colour.red, colour.green, colour.blue}, factor);
+    return CColor(c.red, c.green, c.blue, colour.alpha);
 }
 
 CColor opaque(const CColor& colour)
@@ -145,7 +141,8 @@ void ZRMBackgroundBitmap::drawToolbarFiller(CDrawContext* context, float sx, flo
     const auto box = [sx, sy](double l, double t, double r, double b)
     { return CRect(l * sx, t * sy, r * sx, b * sy); };
 
-    context->setFillColor(CColor(45, 45, 45, 255));
+    context->setFillColor(CColor(PanelColours::kToolbarStrip.red, PanelColours::kToolbarStrip.green,
+                                 PanelColours::kToolbarStrip.blue, 255));
     context->drawRect(box(0, 0, 840, 32), kDrawFilled);
     context->setFillColor(CColor(29, 29, 32, 255));
     context->drawRect(box(0, 32, 840, 46), kDrawFilled);
@@ -231,7 +228,8 @@ void ZRMBackgroundBitmap::drawKeyboardCase(CDrawContext* context, float sx, floa
     fill(border, kDesignWidth - (bedLeft - cheek), 48, kDesignWidth, kKeysBottom);
     fill(border, 0, 48, kDesignWidth, 54);
     fill(shaded(m_backgroundColour, 0.54f), bedLeft - cheek, 54, kDesignWidth - (bedLeft - cheek), 60);
-    fill(shaded(m_backgroundColour, 0.53f), 0, kKeysBottom, kDesignWidth, kDesignHeight);
+    fill(shaded(m_backgroundColour, PanelColours::kBottomBandShade), 0, kKeysBottom, kDesignWidth,
+         kDesignHeight);
 }
 
 void ZRMBackgroundBitmap::drawCaptions(CDrawContext* context, float sx, float sy)

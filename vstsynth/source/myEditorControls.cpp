@@ -2,6 +2,7 @@
 // editor opens, and how values travel between them and the core. User-interface thread.
 #include "myEditor.h"
 
+#include "Appearance.h"
 #include "CKnobFlatVelmar.h"
 #include "CMultiSwitch.h"
 #include "CSimpleLabel.h"
@@ -10,6 +11,7 @@
 #include "CSliderNano.h"
 #include "EditorToPluginCoreInterface.h"
 #include "Keyboard.h"
+#include "PanelColours.h"
 #include "ScaledFontFactory.h"
 #include "Vst2Plugin.h"
 
@@ -248,7 +250,15 @@ void myEditor::CreateValueDisplay(int label, int parameter)
         effect->getParameterDisplay(parameter, text);
     text[kVstMaxParamStrLen] = '\0';
     display->setString128(text);
-    display->setFontColourOnly(m_appearance.getSliderConfig().m_handleColour);
+    // Below the keyboard the label sits on the darkened band, where the accent may not read.
+    const Appearance* theme = m_appearance.getCurrentAppearance();
+    if (theme && display->getViewSize().top >= getControlRect(kKeyboardRectTag).bottom)
+    {
+        const AppearanceColourItem c = PanelColours::bottomRowValueText(*theme);
+        display->setFontColourOnly(CColor(c.red, c.green, c.blue, 255));
+    }
+    else
+        display->setFontColourOnly(m_appearance.getSliderConfig().m_handleColour);
     addControl(display, label);
 }
 
