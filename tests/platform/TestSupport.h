@@ -1,58 +1,20 @@
-// Shared helpers of the platform tests: temporary folders and an isolated user.
+// Shared helpers of the platform tests: an isolated user, and temporary folders and files
+// (TestFiles.h, shared with the Windows build's suites).
 #pragma once
 
 #include "MacKit.h"
 #include "Platform.h"
 #include "PlatformMacTesting.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace PlatformTest
 {
-
-/** A fresh folder under the system's temporary folder, removed with everything in it at the end. */
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavo-platform-XXXXXX").string();
-        if (::mkdtemp(&pattern[0]) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
-
-inline void writeFile(const std::string& path, const std::string& content)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 /** A user whose home, data and configuration folders lie in a temporary folder; the opener, the
     alert presenter and the system log are recorders; the plug-in identity is set. */

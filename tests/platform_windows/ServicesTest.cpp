@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 using WinTest::exists;
 using WinTest::isFolder;
@@ -39,7 +40,7 @@ TEST_F(WinServices, FoldersLieBesideTheLibraryAndUserFoldersAreCreatedOnFirstUse
 TEST_F(WinServices, FoldersAreKeptAsFirstFoundAndCreatedOnce)
 {
     const std::string first = Platform::getPresetsDirectory(true);
-    WinTest::removeTree(libraryFolder() + "Presets");
+    std::filesystem::remove_all(libraryFolder() + "Presets");
     // Another answer from the system is not asked for: the folders stay as first found.
     Platform::WinTesting::setModuleFileNameSource([](char*, unsigned long) -> unsigned long { return 0; });
     EXPECT_EQ(Platform::getPresetsDirectory(true), first);

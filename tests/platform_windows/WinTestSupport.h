@@ -1,17 +1,16 @@
-// Shared helpers of the Windows platform tests: temporary folders and a fixture whose library
-// lies in a folder of the test's choosing, with the shell and the message box replaced by
-// recorders (no test starts a program or waits for a user).
+// Shared helpers of the Windows platform tests: temporary folders and files (TestFiles.h, shared
+// with the other suites), and a fixture whose library lies in a folder of the test's choosing,
+// with the shell and the message box replaced by recorders (no test starts a program or waits
+// for a user).
 #pragma once
 
 #include "Platform.h"
 #include "PlatformWinTesting.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,61 +19,9 @@
 namespace WinTest
 {
 
-/** Deletes a folder and everything in it. */
-inline void removeTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                removeTree(path);
-            else
-                ::DeleteFileA(path.c_str());
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryA(folder.c_str());
-}
-
-/** A fresh folder under the system's temporary folder (no trailing backslash), removed with
-    everything in it at the end. */
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        char base[MAX_PATH];
-        const DWORD length = ::GetTempPathA(MAX_PATH, base);
-        if (length == 0 || length >= MAX_PATH)
-            throw std::runtime_error("no temporary folder");
-        static unsigned counter = 0;
-        for (;;)
-        {
-            m_path = std::string(base) + "tavo-win-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                     std::to_string(++counter);
-            if (::CreateDirectoryA(m_path.c_str(), nullptr))
-                break;
-            if (::GetLastError() != ERROR_ALREADY_EXISTS)
-                throw std::runtime_error("cannot create " + m_path);
-        }
-    }
-    ~TempFolder() { removeTree(m_path); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "\\" + name; }
-
-  private:
-    std::string m_path;
-};
+using PlatformTest::readFile;
+using PlatformTest::TempFolder;
+using PlatformTest::writeFile;
 
 inline bool isFolder(const std::string& path)
 {
@@ -85,22 +32,6 @@ inline bool isFolder(const std::string& path)
 inline bool exists(const std::string& path)
 {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-/** Writes a file, creating the missing folders on its way ("\\" separated, below an existing one). */
-inline void writeFile(const std::string& path, const std::string& content)
-{
-    for (std::size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-        ::CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 /** The plug-in library "TavoWin.dll" lies in a temporary folder (libraryFolder(), ending with a

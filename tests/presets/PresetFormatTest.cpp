@@ -12,7 +12,12 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#ifdef _WIN32
+#include "WinText.h"
+#else
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -23,6 +28,13 @@ using PlatformTest::writeFile;
 using PresetTest::FactoryFixture;
 using PresetTest::presetText;
 using Lines = std::vector<std::string>;
+
+/** The system's reason when a folder is missing, as the platform's file errors give it. */
+#ifdef _WIN32
+const std::string kNoSuchFolder = WinText::errorText(ERROR_PATH_NOT_FOUND);
+#else
+const std::string kNoSuchFolder = "No such file or directory";
+#endif
 
 class PresetFormat : public ::testing::Test, public FactoryFixture
 {
@@ -146,7 +158,7 @@ TEST_F(PresetFormat, NumbersAreReadWhateverTheLocale)
     const std::string saved = previous ? previous : "C";
     bool switched = false;
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"})
-        if (std::setlocale(LC_ALL, name) != nullptr)
+        if (std::setlocale(LC_ALL, name) != nullptr && *std::localeconv()->decimal_point == ',')
         {
             switched = true;
             break;
@@ -336,7 +348,7 @@ TEST_F(PresetFormat, SaveWritesTheTextAndLeavesNoTemporaryFile)
     writeFile(path, "old text");
     Program* program = make("Saved", {0.5f, 1.0f, 0.0f, 0.25f});
     ASSERT_TRUE(factory.saveProgramToYamlFile(program, path));
-    EXPECT_EQ(readFile(path), presetText("Saved", {"0.5", "1", "0", "0.25"}));
+    EXPECT_EQ(readFile(path), PresetTest::asSavedFile(presetText("Saved", {"0.5", "1", "0", "0.25"})));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
@@ -355,6 +367,7 @@ TEST_F(PresetFormat, FailedSavesLeaveTheOldFile)
     Program* good = make("Good", {0.5f, 0.5f, 0.5f, 0.5f});
     EXPECT_FALSE(factory.saveProgramToYamlFile(good, folder / "missing/sub/Good.yaml"));
     EXPECT_FALSE(factory.saveProgramToYamlFile(good, ""));
+#ifndef _WIN32 // a folder's read-only flag does not stop new files on Windows
     if (::geteuid() != 0)
     {
         ::chmod(folder.path().c_str(), 0555); // no new files in the folder
@@ -362,12 +375,13 @@ TEST_F(PresetFormat, FailedSavesLeaveTheOldFile)
         ::chmod(folder.path().c_str(), 0755);
         EXPECT_EQ(readFile(path), "old text");
     }
+#endif
     const Lines lines = log.getLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Failed to save preset file " + path + ": the program has no name");
     EXPECT_EQ(lines[2], "Failed to create preset file " + (folder / "missing/sub/Good.yaml") +
                             " for program Good: cannot create a temporary file in " +
-                            (folder / "missing/sub") + ": No such file or directory");
+                            (folder / "missing/sub") + ": " + kNoSuchFolder);
     EXPECT_EQ(lines[3], "Failed to create preset file  for program Good: the program has no file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }

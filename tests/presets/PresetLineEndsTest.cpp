@@ -9,18 +9,7 @@
 namespace
 {
 
-/** The text with every LF preceded by CR. */
-std::string withCrLf(const std::string& text)
-{
-    std::string result;
-    for (char c : text)
-    {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
-}
+using PresetTest::withCrLf;
 
 TEST(PresetLineEnds, SavedFilesEndTheirLinesAsThePlatformDoes)
 {

@@ -55,6 +55,29 @@ inline std::string presetText(const std::string& nameLine, const std::vector<std
            "\n  Tremolo: " + values[2] + "\n  Attack Time: " + values[3] + "\n";
 }
 
+/** The text with every LF preceded by CR. */
+inline std::string withCrLf(const std::string& text)
+{
+    std::string result;
+    for (char c : text)
+    {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+/** The text as a saved preset file holds it: the Windows build ends its lines with CR LF. */
+inline std::string asSavedFile(const std::string& text)
+{
+#ifdef _WIN32
+    return withCrLf(text);
+#else
+    return text;
+#endif
+}
+
 inline std::string presetFile(const std::string& name, float volume)
 {
     return "---\nPreset:\n  product: TavoLX\n  version: 1.0.0\n  format: 1\n  name: " + name +

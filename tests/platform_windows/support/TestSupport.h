@@ -1,19 +1,17 @@
 // The shared test helpers of the platform, preset and theme suites (tests/platform/TestSupport.h)
-// for the Windows build: temporary folders and an isolated user whose plug-in library lies in a
-// temporary folder, so the preset and theme folders beside it are the test's own. The shell and
-// the message box are recorders: no test starts a program or waits for a user.
+// for the Windows build: the same temporary folders and files (TestFiles.h), and an isolated user
+// whose plug-in library lies in a temporary folder, so the preset and theme folders beside it are
+// the test's own. The shell and the message box are recorders: no test starts a program or waits
+// for a user.
 #pragma once
 
 #include "Platform.h"
 #include "PlatformWinTesting.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,55 +19,6 @@
 
 namespace PlatformTest
 {
-
-/** A fresh folder under the system's temporary folder, removed with everything in it at the end. */
-class TempFolder
-{
-  public:
-    TempFolder()
-    {
-        static std::atomic<unsigned> counter{0};
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        for (;;)
-        {
-            const std::filesystem::path candidate =
-                base /
-                ("tavo-test-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++counter));
-            std::error_code error;
-            if (std::filesystem::create_directory(candidate, error))
-            {
-                m_path = candidate.string();
-                break;
-            }
-            if (error)
-                throw std::runtime_error("cannot create a temporary folder");
-        }
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "\\" + name; }
-
-  private:
-    std::string m_path;
-};
-
-inline void writeFile(const std::string& path, const std::string& content)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 /** A user whose plug-in library lies at <temp>\bundle\Resources\TavoWin.dll: the factory and user
     folders are beside it. The shell and the message box are recorders; the identity is set. */
