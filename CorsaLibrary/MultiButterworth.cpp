@@ -49,6 +49,77 @@ void MultiButterworth::lowpassSetCoef(float hz)
     m_a2 = c * (1.0 - kSqrt2 * C + C * C);
 }
 
+void MultiButterworth::lowpassSetCoefAsAt(float hz, double designRate, double matchedUpToHz)
+{
+    const double fs = m_sampleRate;
+    lowpassSetCoef(hz); // below the design rate, and the fall-back
+    if (!(fs > designRate && designRate > 0.0))
+        return;
+    MultiButterworth reference;
+    reference.m_sampleRate = static_cast<float>(designRate);
+    reference.lowpassSetCoef(hz);
+
+    // With u = W / W_top, W = tan^2(pi f / fs) (the squared frequency of the bilinear transform at
+    // this rate), a second-order section has |H|^2 = (1 + n1 u + n2 u^2) / (1 + d1 u + d2 u^2). The
+    // reference's |H|^2 = g at f gives g (1 + d1 u + d2 u^2) - (1 + n1 u + n2 u^2) = 0, linear in
+    // the four unknowns: a least-squares fit over the points up to top, weighted for relative error.
+    const double top = std::min(matchedUpToHz, 0.45 * designRate);
+    const double topSquared = std::pow(std::tan(kPi * top / fs), 2.0);
+    constexpr int kPoints = 64;
+    double normal[4][5] = {}; // the normal equations, right-hand side in the last column
+    for (int i = 1; i <= kPoints; ++i)
+    {
+        const double f = top * i / kPoints;
+        const double u = std::pow(std::tan(kPi * f / fs), 2.0) / topSquared;
+        const double magnitude = reference.getCf_Mag(f, designRate);
+        const double g = magnitude * magnitude;
+        const double row[5] = {g * u, g * u * u, -u, -u * u, 1.0 - g};
+        const double weight = 1.0 / (g * g);
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 5; ++c)
+                normal[r][c] += weight * row[r] * row[c];
+    }
+    for (int col = 0; col < 4; ++col) // Gaussian elimination with partial pivoting
+    {
+        int pivot = col;
+        for (int r = col + 1; r < 4; ++r)
+            if (std::fabs(normal[r][col]) > std::fabs(normal[pivot][col]))
+                pivot = r;
+        for (int c = 0; c < 5; ++c)
+            std::swap(normal[col][c], normal[pivot][c]);
+        if (!(std::fabs(normal[col][col]) > 0.0))
+            return;
+        for (int r = 0; r < 4; ++r)
+        {
+            if (r == col)
+                continue;
+            const double k = normal[r][col] / normal[col][col];
+            for (int c = col; c < 5; ++c)
+                normal[r][c] -= k * normal[col][c];
+        }
+    }
+    const double d1 = normal[0][4] / normal[0][0], d2 = normal[1][4] / normal[1][1];
+    const double n1 = normal[2][4] / normal[2][2], n2 = normal[3][4] / normal[3][3];
+
+    // 1 + d1 u + d2 u^2 = |1 + a s + b s^2|^2 at s = j sqrt(u) for b = sqrt(d2), a = sqrt(d1 + 2 b);
+    // the same for the numerator. Poles in the left half-plane need a and b above 0.
+    const double bd = std::sqrt(d2), bn = std::sqrt(n2);
+    const double ad = std::sqrt(d1 + 2.0 * bd), an = std::sqrt(n1 + 2.0 * bn);
+    if (!(bd > 0.0 && ad > 0.0 && std::isfinite(bd) && std::isfinite(ad) && std::isfinite(an) &&
+          std::isfinite(bn)))
+        return;
+    // In s = (1 - z^-1) / (1 + z^-1), scaled by the top's tangent: 1 + A s + B s^2 times (1 + z^-1)^2
+    // is (1 + A + B) + (2 - 2 B) z^-1 + (1 - A + B) z^-2.
+    const double scale = std::sqrt(topSquared);
+    const double An = an / scale, Bn = bn / topSquared, Ad = ad / scale, Bd = bd / topSquared;
+    const double d0 = 1.0 + Ad + Bd;
+    m_b0 = (1.0 + An + Bn) / d0;
+    m_b1 = (2.0 - 2.0 * Bn) / d0;
+    m_b2 = (1.0 - An + Bn) / d0;
+    m_a1 = (2.0 - 2.0 * Bd) / d0;
+    m_a2 = (1.0 - Ad + Bd) / d0;
+}
+
 void MultiButterworth::highpassSetCoef(float hz)
 {
     const double fs = m_sampleRate;

@@ -18,6 +18,15 @@ class MultiButterworth
 
     /** Butterworth low-pass, cut-off in Hz. Not on the audio thread's hot path (tan). */
     void lowpassSetCoef(float hz);
+    /**
+     * Low-pass that sounds at this rate as the Butterworth low-pass (cut-off hz) sounds at
+     * designRate: up to matchedUpToHz its magnitude follows that section's digital response,
+     * bilinear warping near designRate's Nyquist frequency included (within a few hundredths
+     * of a dB), by a second-order section fitted by least squares. At designRate and below, and
+     * should the fit not give a stable section, the plain Butterworth low-pass. Not on the
+     * audio thread's hot path (64 tangents).
+     */
+    void lowpassSetCoefAsAt(float hz, double designRate, double matchedUpToHz = 16000.0);
     /** Butterworth high-pass, cut-off in Hz. */
     void highpassSetCoef(float hz);
     /** Band-pass around centreHz with the given bandwidth in Hz. */

@@ -287,6 +287,46 @@ TEST(MultiButterworth, MeasuredResponsesMatchTheAnalyticOnes)
     EXPECT_NEAR(band.getCf_Mag(720.0, 44100.0), 1.0, 1e-6);
 }
 
+// The sound box's low-pass at a higher rate keeps the response it has at 44.1 kHz, bilinear
+// warping near 22 kHz included, up to 16 kHz; at 44.1 kHz and below it is the plain Butterworth.
+TEST(MultiButterworth, LowPassAsAtAnotherRateFollowsThatRatesResponse)
+{
+    for (float cutoff : {9300.0f, 11400.0f, 14000.0f})
+    {
+        MultiButterworth reference;
+        reference.lowpassSetCoef(cutoff);
+        for (float rate : {48000.0f, 88200.0f, 96000.0f, 192000.0f, 384000.0f})
+        {
+            MultiButterworth f;
+            f.reinitialise(rate);
+            f.lowpassSetCoefAsAt(cutoff, 44100.0);
+            EXPECT_LT(std::fabs(f.m_a2), 1.0) << cutoff << " " << rate;
+            EXPECT_LT(std::fabs(f.m_a1), 1.0 + f.m_a2) << cutoff << " " << rate;
+            EXPECT_NEAR(f.getCf_Mag(0.0, rate), 1.0, 1e-9) << cutoff << " " << rate;
+            for (double hz = 250.0; hz <= 16000.0; hz += 250.0)
+                EXPECT_NEAR(cf_lin2db(f.getCf_Mag(hz, rate)), cf_lin2db(reference.getCf_Mag(hz, 44100.0)),
+                            0.05)
+                    << cutoff << " Hz at " << rate << ", " << hz << " Hz";
+            MultiButterworth run = f;
+            EXPECT_NEAR(measuredGain([&](float x) { return run.tick(x); }, 12000.0, rate),
+                        reference.getCf_Mag(12000.0, 44100.0), 3e-3)
+                << cutoff << " " << rate;
+        }
+        // At the design rate and below: the Butterworth section itself.
+        for (float rate : {22050.0f, 32000.0f, 44100.0f})
+        {
+            MultiButterworth plain, asAt;
+            plain.reinitialise(rate);
+            asAt.reinitialise(rate);
+            plain.lowpassSetCoef(cutoff);
+            asAt.lowpassSetCoefAsAt(cutoff, 44100.0);
+            for (double c : {asAt.m_b0 - plain.m_b0, asAt.m_b1 - plain.m_b1, asAt.m_b2 - plain.m_b2,
+                             asAt.m_a1 - plain.m_a1, asAt.m_a2 - plain.m_a2})
+                EXPECT_EQ(c, 0.0) << cutoff << " " << rate;
+        }
+    }
+}
+
 TEST(MultiButterworth, FrequenciesAtOrAboveNyquistStayStable)
 {
     const Section cases[] = {

@@ -1,6 +1,6 @@
 // The instrument sounds the same at every sample rate: the key click, the breath noise, the reverb
-// and the filters keep their frequencies in Hz. Measured from the output's octave bands at 44.1,
-// 48, 88.2, 96 and 192 kHz against 44.1 kHz.
+// and the filters keep their frequencies in Hz. Measured from the output's bands up to 15 kHz at
+// 44.1, 48, 88.2, 96 and 192 kHz against 44.1 kHz.
 #include "EngineHarness.h"
 #include "EngineSpectrum.h"
 
@@ -11,6 +11,10 @@
 
 namespace
 {
+/** Band edges of the held chord's spectrum: octaves from 44 Hz to 11.3 kHz, then up to 15 kHz. */
+const std::vector<double> kChordBands = {44.0,   88.0,   177.0,  354.0,   707.0,
+                                         1414.0, 2828.0, 5657.0, 11314.0, 15000.0};
+
 /** Band levels of a held chord (C4, E4, G4, C5) from 0.5 s to 2.5 s, left channel. */
 std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, float>>& settings)
 {
@@ -20,36 +24,45 @@ std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, 
     for (int key : {60, 64, 67, 72})
         engine.noteOn(0, key);
     const Stereo out = engine.renderSeconds(2.5);
-    return bandLevels(out.left, rate, size_t(0.5 * rate), out.size(),
-                      {44.0, 88.0, 177.0, 354.0, 707.0, 1414.0, 2828.0, 5657.0});
+    return bandLevels(out.left, rate, size_t(0.5 * rate), out.size(), kChordBands);
 }
 } // namespace
 
-// The octave bands up to 5.7 kHz. Above, the reed voices' aliasing (their sines are not band-
-// limited) and the bilinear warping of the sound box's low-pass near 22 kHz differ by rate.
+// Every band up to 15 kHz. The sound box's low-pass keeps its 44.1 kHz response at every rate
+// (designed at 44.1 kHz it loses up to 5 dB more at 15 kHz than the same corner designed at
+// 96 kHz). Above 5.7 kHz the voices themselves still differ by rate: their modulation inputs act one
+// sample later, which is a longer time at 44.1 kHz and dulls the top octave there.
 TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
 {
     struct Case
     {
         const char* name;
         std::vector<std::pair<int, float>> settings;
-        double tolerance; // dB
+        double tolerance[3]; // dB, below 5.7 kHz, 5.7 to 11.3 kHz, 11.3 to 15 kHz
     };
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
-    // whose room modes move by the rounding of the scaled line lengths.
-    const Case cases[] = {{"defaults", {}, 0.5},
-                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, 1.0}};
+    // whose room modes move by the rounding of the scaled line lengths and whose damping's one-pole
+    // filters differ near 22 kHz.
+    const Case cases[] = {{"defaults", {}, {0.5, 1.5, 2.2}},
+                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {1.0, 2.5, 3.0}}};
     for (const Case& c : cases)
     {
         const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
         for (double rate : kEngineTestRates)
         {
             const std::vector<double> levels = chordSpectrum(rate, c.settings);
-            double worst = 0.0;
+            std::printf("%s, %6.0f Hz, band differences (dB):", c.name, rate);
             for (size_t band = 0; band < levels.size(); ++band)
-                worst = std::max(worst, std::fabs(levels[band] - reference[band]));
-            std::printf("%s, %6.0f Hz: largest band difference %.2f dB\n", c.name, rate, worst);
-            EXPECT_LT(worst, c.tolerance) << c.name << " " << rate;
+            {
+                const double difference = levels[band] - reference[band];
+                std::printf(" %+.2f", difference);
+                const double tolerance = c.tolerance[kChordBands[band] < 5000.0    ? 0
+                                                     : kChordBands[band] < 11000.0 ? 1
+                                                                                   : 2];
+                EXPECT_LT(std::fabs(difference), tolerance)
+                    << c.name << " " << rate << " Hz, band from " << kChordBands[band] << " Hz";
+            }
+            std::printf("\n");
         }
     }
 }

@@ -193,7 +193,7 @@ class VstSynth : public DspEngine
     std::atomic<bool> m_rateChangePending{false};
     std::atomic<double> m_pendingRate{44100.0};
     double m_renderRate = 44100.0;                // the rate the audio thread's objects are set for
-    static constexpr double kTableRate = 44100.0; // the click and noise tables' rate
+    static constexpr double kTableRate = 44100.0; // the click and noise tables' rate, the voicing rate
     double m_tableStep = 1.0;                     // table entries per output sample, 44100 / rate
     double m_clickFraction = 0.0;                 // position between clickIndex and the next entry
     double m_noiseFraction = 0.0;                 // position between noiseIndex and the next entry
