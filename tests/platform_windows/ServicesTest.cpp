@@ -110,6 +110,48 @@ TEST_F(WinServices, UnknownLibraryFolderGivesEmptyPathsAndOneMessage)
     EXPECT_FALSE(isFolder("Presets")) << "created relative to the working folder";
 }
 
+// A user folder that cannot be created or written (the library under a protected folder) is
+// kept as the path, so that a save fails later with its reason; the musician is told once per
+// load, in a message box that names the folder.
+TEST_F(WinServices, UnwritableUserFolderIsToldOnceByName)
+{
+    const struct
+    {
+        const char* what;
+        const char* file; // a file where a folder belongs
+    } cases[] = {
+        // Creating Presets\User fails: its parent is a file.
+        {"cannot be created", "Presets"},
+        // Creating it reports the name as taken, but no file can be made in it. (Wine runs as the
+        // folders' owner, so a folder it cannot write into is made this way.)
+        {"cannot be written", "Presets\\User"},
+    };
+    const std::string user = libraryFolder() + "Presets\\User\\";
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(libraryFolder() + "Presets");
+        writeFile(libraryFolder() + c.file, "not a folder");
+        m_boxes.clear();
+        Platform::WinTesting::resetFolders();
+        EXPECT_EQ(Platform::getPresetsDirectory(true), user) << c.what;
+        EXPECT_EQ(Platform::getPresetsDirectory(true), user) << c.what;
+        EXPECT_EQ(Platform::getPresetsDirectory(false), libraryFolder() + "Presets\\Factory\\") << c.what;
+        EXPECT_EQ(Platform::getAppearanceDirectory(true), libraryFolder() + "Appearance\\User\\") << c.what;
+        ASSERT_EQ(m_boxes.size(), 1u) << c.what;
+        EXPECT_EQ(m_boxes[0].text.rfind("Tavo LX cannot save into the folder\n" + user + "\n\n", 0), 0u)
+            << m_boxes[0].text;
+        EXPECT_EQ(m_boxes[0].caption, "Tavo LX");
+        EXPECT_EQ(m_boxes[0].type, unsigned(MB_OK | MB_ICONWARNING));
+        EXPECT_TRUE(isFolder(libraryFolder() + "Appearance\\User")) << c.what;
+
+        // The next load of the library tells it again, once.
+        Platform::WinTesting::resetFolders();
+        Platform::getPresetsDirectory(true);
+        Platform::getPresetsDirectory(false);
+        EXPECT_EQ(m_boxes.size(), 2u) << c.what;
+    }
+}
+
 TEST_F(WinServices, ProductDirFitsTheBufferOrFails)
 {
     const std::string lib = libraryFolder();
