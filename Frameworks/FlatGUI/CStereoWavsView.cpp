@@ -9,8 +9,8 @@ CStereoWavsView::CStereoWavsView(const CRect& size, const ConfigGraphView& colou
                                  IControlListener* listener, int32_t tag, int pointCount)
     : CControl(size, listener, tag, nullptr), m_colours(&colours)
 {
-    // One point would divide the ramp by zero; fewer make no table at all.
-    if (pointCount < 2)
+    // One point would divide the ramp by zero; fewer, or more than a table should hold, make none.
+    if (pointCount < 2 || pointCount > kMaxPointCount)
         return;
     m_pointCount = pointCount;
     m_points = new float[static_cast<size_t>(pointCount)];
@@ -63,15 +63,17 @@ void CStereoWavsView::draw(CDrawContext* context)
     context->drawLine(CPoint(size.left, lowerGuide), CPoint(size.right, lowerGuide));
     context->drawLine(CPoint(size.left, upperGuide), CPoint(size.right, upperGuide));
 
-    // One step per pixel column: cursor² × count entries span the width. The index wraps with a
-    // mask, which stays inside the table for any count (exactly when the count is a power of two).
+    // One step per pixel column: cursor² × count entries span the width. The index wraps with
+    // modulo, so it stays inside a table of any size (a bit mask would only for a power of two).
+    // A view narrower than two columns has no step and draws no curve.
     context->setFrameColor(m_colours->m_signalColour);
-    const double span = static_cast<double>(m_cursor) * m_cursor * m_pointCount / (w - 1.);
-    const int mask = m_pointCount - 1;
+    const bool curve = w >= 2.;
+    const double span = curve ? static_cast<double>(m_cursor) * m_cursor * m_pointCount / (w - 1.) : 0.;
     CPoint previous;
-    for (int i = 0; i < w; ++i)
+    for (int i = 0; curve && i < w; ++i)
     {
-        const int index = (static_cast<int>(i * span + 0.5) + m_readOffset) & mask;
+        const long long step = static_cast<long long>(i * span + 0.5) + m_readOffset;
+        const long long index = ((step % m_pointCount) + m_pointCount) % m_pointCount;
         const double value = m_points[index];
         const CPoint point(size.left + i, lowerGuide - 1. + (value + 1.) * 0.5 * (2. - 0.96 * h));
         if (i == 0)

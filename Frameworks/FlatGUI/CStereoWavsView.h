@@ -12,8 +12,12 @@
 class CStereoWavsView : public VSTGUI::CControl
 {
   public:
+    /** The largest table: 2^20 points (4 MB). */
+    static constexpr int kMaxPointCount = 1 << 20;
+
     /** A ramp of pointCount values from -1 to 1 in equal steps; the cursor at 0.5. A count below
-        2 makes no table (nothing is drawn). The colour record is held, not copied. */
+        2 or above kMaxPointCount makes no table (nothing is drawn). The colour record is held, not
+        copied. */
     CStereoWavsView(const VSTGUI::CRect& size, const ConfigGraphView& colours,
                     VSTGUI::IControlListener* listener, int32_t tag, int pointCount);
     CStereoWavsView(const CStereoWavsView& other);

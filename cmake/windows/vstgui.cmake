@@ -43,4 +43,9 @@ if(TARGET gtest)
     ${TAVO_ROOT}/tests/vstgui_win/GdiplusDrawingTest.cpp
     ${TAVO_ROOT}/tests/vstgui_win/Win32FrameTest.cpp)
   target_include_directories(vstgui_win_tests PRIVATE ${TAVO_ROOT}/kits/vstgui/src)
+  # The stereo waveform view, which only the Windows library holds (in FlatGUI there).
+  if(TARGET FlatGUI)
+    tavo_windows_gui_test(stereo_wavs_view_tests ${TAVO_ROOT}/tests/flat_keyboard_and_graphs/StereoWavsViewTest.cpp)
+    target_link_libraries(stereo_wavs_view_tests PRIVATE FlatGUI)
+  endif()
 endif()

@@ -81,7 +81,8 @@ TEST_F(WavsTest, TableIsARampFromMinusOneToOne)
     {
         int count;
         std::vector<float> values;
-    } cases[] = {{2, {-1.f, 1.f}}, {5, {-1.f, -0.5f, 0.f, 0.5f, 1.f}}, {0, {}}, {1, {}}, {-3, {}}};
+    } cases[] = {{2, {-1.f, 1.f}}, {5, {-1.f, -0.5f, 0.f, 0.5f, 1.f}},       {0, {}}, {1, {}},
+                 {-3, {}},         {CStereoWavsView::kMaxPointCount + 1, {}}};
     for (const auto& c : cases)
     {
         std::unique_ptr<CStereoWavsView> view(
@@ -92,6 +93,10 @@ TEST_F(WavsTest, TableIsARampFromMinusOneToOne)
             EXPECT_FLOAT_EQ(view->getPoints()[i], c.values[i]) << c.count << " at " << i;
         EXPECT_FLOAT_EQ(view->getCursor(), 0.5f);
     }
+    std::unique_ptr<CStereoWavsView> largest(
+        new CStereoWavsView(CRect(0, 0, 10, 10), colours, nullptr, 0, CStereoWavsView::kMaxPointCount));
+    ASSERT_EQ(largest->getPointCount(), CStereoWavsView::kMaxPointCount);
+    EXPECT_FLOAT_EQ(largest->getPoints()[CStereoWavsView::kMaxPointCount - 1], 1.f);
 }
 
 TEST_F(WavsTest, CopyOwnsItsTableAndNamesItsType)
@@ -122,7 +127,7 @@ TEST_F(WavsTest, DrawsBackgroundLinesCurveAndCursor)
     // Cursor 0.5: a quarter of the 64 entries spans the width; column i reads int(i × 0.08 + 0.5).
     for (int column : {5, 40, 100, 190})
     {
-        const int index = static_cast<int>(column * 0.25 * 64 / 200. + 0.5) & 63;
+        const int index = static_cast<int>(column * 0.25 * 64 / 200. + 0.5) % 64;
         const double value = index * 2. / 63. - 1.;
         EXPECT_TRUE(lineAt(kLeft + column - 0.5, curveY(value), colours.m_signalColour))
             << "column " << column;
@@ -152,12 +157,45 @@ TEST_F(WavsTest, ZeroCursorDrawsAFlatLineOfTheFirstValue)
     EXPECT_FALSE(lineAt(kLeft + 30 - 0.5, curveY(0.5), colours.m_signalColour));
 }
 
+// The whole table across the width (cursor 1): column i reads entry int(i × n / 200 + 0.5), which
+// reaches n at the right edge and wraps to the first entry. A table of 50 (not a power of two)
+// wraps the same way: a bit mask of 49 read entry 17 for 25 and 48 for 50.
+TEST_F(WavsTest, TablesOfAnySizeWrapWithinTheirBounds)
+{
+    for (int count : {64, 50, 37})
+    {
+        auto* view = addView(count);
+        render(); // lays out the track
+        down(kTrackLeft + kTrackWidth - 1., 115.);
+        move(kTrackLeft + 2. * kTrackWidth, 115.);
+        up(kTrackLeft + 2. * kTrackWidth, 115.);
+        ASSERT_FLOAT_EQ(view->getCursor(), 1.f);
+        render();
+        for (int column : {20, 100, 150, 199})
+        {
+            const int index = static_cast<int>(column * count / 200. + 0.5) % count;
+            const double value = index * 2. / (count - 1) - 1.;
+            EXPECT_TRUE(lineAt(kLeft + column - 0.5, curveY(value), colours.m_signalColour))
+                << count << " points, column " << column << " (entry " << index << ")";
+        }
+        frame->removeView(view);
+    }
+}
+
 TEST_F(WavsTest, WithoutTableNothingIsDrawn)
 {
     addView(1);
     render();
     EXPECT_TRUE(sameColour(pixel(60, 70), background));
     EXPECT_TRUE(sameColour(pixel(100, 115), background));
+}
+
+TEST_F(WavsTest, AViewOfOneColumnDrawsNoCurve)
+{
+    // Its step would divide by its width less one column.
+    add(new CStereoWavsView(CRect(kLeft, kTop, kLeft + 1., kTop + kHeight), colours, &listener, 7, 64));
+    render();
+    EXPECT_TRUE(sameColour(pixel(kLeft, kTop + 0.5 * kHeight - 10.), colours.m_backgroundColour));
 }
 
 TEST_F(WavsTest, DraggingMovesTheCursorWithinTheTrackWithoutTellingTheListener)
