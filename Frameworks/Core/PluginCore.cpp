@@ -19,8 +19,17 @@ PluginCore::LibraryLock::LibraryLock(PluginCore& core) : m_core(core)
     ++m_core.m_libraryLockDepth;
 }
 
+PluginCore::LibraryLock::LibraryLock(PluginCore& core, std::try_to_lock_t) : m_core(core)
+{
+    m_owns = m_core.m_libraryMutex.try_lock();
+    if (m_owns)
+        ++m_core.m_libraryLockDepth;
+}
+
 PluginCore::LibraryLock::~LibraryLock()
 {
+    if (!m_owns)
+        return;
     const bool outermost = --m_core.m_libraryLockDepth == 0;
     m_core.m_libraryMutex.unlock();
     if (outermost)

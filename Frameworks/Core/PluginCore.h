@@ -60,12 +60,17 @@ class PluginCore : public EditorToPluginCoreInterface
     {
       public:
         explicit LibraryLock(PluginCore& core);
+        /** Takes the lock only if no other thread holds it (the editor's idle, which does not
+         *  wait for a host thread's library work); ownsLock tells. */
+        LibraryLock(PluginCore& core, std::try_to_lock_t);
         ~LibraryLock();
         LibraryLock(const LibraryLock&) = delete;
         LibraryLock& operator=(const LibraryLock&) = delete;
+        bool ownsLock() const { return m_owns; }
 
       private:
         PluginCore& m_core;
+        bool m_owns = true;
     };
 
     PluginCore(const PluginProperties& properties, const Parameters& parameters, DspEngine* engine,

@@ -33,6 +33,12 @@ bool isLibraryCategory(const std::string& name)
 {
     return name.compare(0, 2, kGuillemetOpen) == 0;
 }
+
+/** The order of the programs of a category: by name, case-insensitively. */
+bool programComesBefore(const Program* a, const Program* b)
+{
+    return Platform::utf8CaseInsensitiveCompare(a->getName(), b->getName()) < 0;
+}
 } // namespace
 
 class PresetManager::YamlFileCallback : public Platform::DirTreeCallback
@@ -101,6 +107,7 @@ void PresetManager::loadPresets()
     sortCategories();
     for (auto& entry : m_programsByCategory)
         sortPrograms(entry.second);
+    m_unsortedCategories.clear();
 }
 
 bool PresetManager::loadYamlPresetFile(const std::string& path, const std::string& category)
@@ -109,6 +116,7 @@ bool PresetManager::loadYamlPresetFile(const std::string& path, const std::strin
     if (!program)
     {
         m_allFilesLoaded = false;
+        ++m_revision; // the menus say that files are missing
         return false;
     }
     program->setCategory(category);
@@ -118,6 +126,7 @@ bool PresetManager::loadYamlPresetFile(const std::string& path, const std::strin
 
 void PresetManager::sortCategories()
 {
+    ++m_revision;
     std::sort(m_categories.begin(), m_categories.end(),
               [](const std::string& a, const std::string& b)
               {
@@ -131,9 +140,8 @@ void PresetManager::sortCategories()
 
 void PresetManager::sortPrograms(std::vector<Program*>& programs)
 {
-    std::sort(programs.begin(), programs.end(),
-              [](const Program* a, const Program* b)
-              { return Platform::utf8CaseInsensitiveCompare(a->getName(), b->getName()) < 0; });
+    ++m_revision;
+    std::sort(programs.begin(), programs.end(), programComesBefore);
 }
 
 // --- the default program ---
@@ -192,17 +200,39 @@ void PresetManager::addProgram(Program* program, bool select)
 {
     if (!program)
         return;
+    ++m_revision;
     m_allPrograms.push_back(program);
-    std::vector<Program*>& programs = m_programsByCategory[program->getCategory()];
+    const std::string& category = program->getCategory();
+    std::vector<Program*>& programs = m_programsByCategory[category];
     if (programs.empty())
-        m_categories.push_back(program->getCategory());
-    programs.push_back(program);
+        m_categories.push_back(category);
     if (!select)
+    {
+        // Appended in the order given; the list is sorted again when a program is selected
+        // into it (or at the end of loadPresets).
+        if (!programs.empty() && programComesBefore(program, programs.back()))
+            m_unsortedCategories.insert(category);
+        programs.push_back(program);
         return;
+    }
     m_currentProgram = program;
-    sortPrograms(programs);
-    const auto category = std::find(m_categories.begin(), m_categories.end(), program->getCategory());
-    m_currentCategoryIndex = static_cast<unsigned long>(category - m_categories.begin());
+    const auto unsorted = m_unsortedCategories.find(category);
+    if (unsorted == m_unsortedCategories.end())
+    {
+        // The list is in order: the new program goes after those that sort before it or equal
+        // to it. The library lock is held meanwhile, so each host chunk costs a search, not a
+        // sort of a list that grows with every chunk.
+        const auto at = std::upper_bound(programs.begin(), programs.end(), program, programComesBefore);
+        programs.insert(at, program);
+    }
+    else
+    {
+        programs.push_back(program);
+        sortPrograms(programs);
+        m_unsortedCategories.erase(unsorted);
+    }
+    const auto listed = std::find(m_categories.begin(), m_categories.end(), category);
+    m_currentCategoryIndex = static_cast<unsigned long>(listed - m_categories.begin());
     m_currentProgramIndex =
         static_cast<unsigned long>(std::find(programs.begin(), programs.end(), program) - programs.begin());
 }

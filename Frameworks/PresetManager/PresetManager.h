@@ -9,6 +9,7 @@
  * selectProgram and the read accessors, which neither allocate nor free.
  */
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ class PresetManager
     /** A copy of the category's programs in list order; empty for an unknown name (null = ""). */
     std::vector<Program*> getProgramsInCategory(const char* category) const;
     unsigned long numPresets() const { return static_cast<unsigned long>(m_allPrograms.size()); }
+    /** Changes whenever the categories, the programs listed in a category or their order change
+        (not when only the current program does): what shows the lists can keep what it built
+        while the revision stays the same. */
+    unsigned long getRevision() const { return m_revision; }
 
     /** Visits the preset folders: a file becomes a program of the current category, a sub-folder
         becomes the category of the files in it. */
@@ -99,6 +104,9 @@ class PresetManager
     Program* m_currentProgram = nullptr;
     Program* m_defaultProgram = nullptr;
     bool m_allFilesLoaded = true;
+    unsigned long m_revision = 0;
+    // Categories whose programs were appended out of order since their last sort.
+    std::set<std::string> m_unsortedCategories;
 };
 
 /** Whether text ends with suffix. */

@@ -17,8 +17,12 @@ CToolTip::CToolTip(const CRect& size, bool collapsible, CHoriTxtAlign align)
 
 void CToolTip::setString128(const char (*lines)[kLineSize])
 {
+    char copied[kNumLines][kLineSize]{};
     for (int k = 0; k < kNumLines; ++k)
-        FixedText::copy(m_lines[k], kLineSize, lines ? lines[k] : nullptr);
+        FixedText::copy(copied[k], kLineSize, lines ? lines[k] : nullptr);
+    if (std::memcmp(copied, m_lines, sizeof copied) == 0)
+        return; // the help under the pointer is asked for again and again: repaint only news
+    std::memcpy(m_lines, copied, sizeof copied);
     invalid();
 }
 

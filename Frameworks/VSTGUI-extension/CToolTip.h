@@ -17,7 +17,8 @@ class CToolTip : public VSTGUI::CParamDisplay
     CToolTip(const VSTGUI::CRect& size, bool collapsible, VSTGUI::CHoriTxtAlign align);
     CToolTip(const CToolTip& other) = default;
 
-    /** Copies five lines of up to 127 bytes each. */
+    /** Copies five lines of up to 127 bytes each; the box is repainted when they differ from
+     *  those it shows. */
     void setString128(const char (*lines)[kLineSize]);
     const char* getLine(int index) const { return m_lines[index]; }
     /** Holds font, or without one a new font of that name whose size is set when drawing. */

@@ -47,13 +47,13 @@ CRect designRect(double left, double top, double width, double height, float sx,
     return CRect(left * sx, top * sy, (left + width) * sx, (top + height) * sy);
 }
 
-/** Appends an entry whose title is taken as it is (the kit turns a title of "-" into a
-    separator, which a preset or folder may well be called). */
-void addTextEntry(COptionMenu* menu, const std::string& title)
+/** Appends (or inserts at index) an entry whose title is taken as it is (the kit turns a title
+    of "-" into a separator, which a preset or folder may well be called). */
+void addTextEntry(COptionMenu* menu, const std::string& title, int32_t index = -1)
 {
     auto* item = new CMenuItem("");
     item->setTitle(title.c_str());
-    menu->addEntry(item);
+    menu->addEntry(item, index);
 }
 
 void addMissingFilesEntry(COptionMenu* menu, const char* text)
@@ -99,6 +99,8 @@ void ToolBar::forgetViews()
     m_saveDialog = nullptr;
     m_saveButton = nullptr;
     m_compareLabel = m_valueSetLabel = nullptr;
+    m_bankMenuRevision = m_presetMenuRevision = kNoRevision;
+    m_presetMenuCategory.clear();
 }
 
 // --- building the views ---
@@ -232,6 +234,7 @@ void ToolBar::addBanksToMenu()
         auto lock = lockLibrary();
         categories = m_presetManager.getCategories();
         allLoaded = m_presetManager.allPresetFilesLoaded();
+        m_bankMenuRevision = m_presetManager.getRevision();
     }
     for (const std::string& category : categories)
         addTextEntry(m_bankMenu, category);
@@ -252,6 +255,8 @@ void ToolBar::addPresetsToMenu()
         for (const Program* program : m_presetManager.getProgramsInCategory(category->getTitle()))
             names.push_back(program->getName());
         allLoaded = m_presetManager.allPresetFilesLoaded();
+        m_presetMenuRevision = m_presetManager.getRevision();
+        m_presetMenuCategory = category->getTitle();
     }
     for (const std::string& name : names)
         addTextEntry(m_presetMenu, name);
@@ -291,13 +296,71 @@ void ToolBar::programChanged(unsigned long category, unsigned long program)
 {
     if (!m_frame)
         return;
-    m_bankMenu->removeAllEntry();
-    addBanksToMenu();
+    // A menu is built again only when the library's lists changed since it was built (or it
+    // lists another category): a host that loads its state or a MIDI program change often
+    // only changes which program is current.
+    unsigned long revision = 0;
+    {
+        auto lock = lockLibrary();
+        revision = m_presetManager.getRevision();
+    }
+    if (revision != m_bankMenuRevision)
+    {
+        m_bankMenu->removeAllEntry();
+        addBanksToMenu();
+    }
     m_bankMenu->setValue(static_cast<float>(category));
-    m_presetMenu->removeAllEntry();
-    addPresetsToMenu();
+    if (revision != m_presetMenuRevision)
+        updatePresetMenu();
+    else if (const CMenuItem* shownCategory = m_bankMenu->getCurrent();
+             !shownCategory || m_presetMenuCategory != shownCategory->getTitle())
+    {
+        m_presetMenu->removeAllEntry();
+        addPresetsToMenu();
+    }
     m_presetMenu->setValue(static_cast<float>(program));
     resyncToolbarPresetControls();
+}
+
+void ToolBar::updatePresetMenu()
+{
+    const CMenuItem* category = m_bankMenu->getCurrent();
+    const int32_t shown = m_presetMenu->getNbEntries();
+    // Another category, the notice of missing files or an open list: filled anew.
+    bool refill = !category || m_presetMenuCategory != category->getTitle() || m_presetMenu->isPopupOpen();
+    for (int32_t i = 0; i < shown && !refill; ++i)
+        refill = !m_presetMenu->getEntry(i)->isChoosable();
+    // Otherwise the entries stay where the library still lists their programs, in the same
+    // order, and the programs it lists besides (a host chunk adds one) are inserted: a long
+    // «Project presets» list is not built again for each chunk.
+    std::vector<std::pair<int32_t, std::string>> added; // final index and name, ascending
+    size_t count = 0;
+    if (!refill)
+    {
+        auto lock = lockLibrary();
+        const std::vector<Program*> programs = m_presetManager.getProgramsInCategory(category->getTitle());
+        int32_t kept = 0;
+        for (size_t i = 0; i < programs.size(); ++i)
+        {
+            if (kept < shown && programs[i]->getName() == m_presetMenu->getEntry(kept)->getTitle())
+                ++kept;
+            else
+                added.emplace_back(static_cast<int32_t>(i), programs[i]->getName());
+        }
+        count = programs.size();
+        refill = kept != shown || !m_presetManager.allPresetFilesLoaded();
+        if (!refill)
+            m_presetMenuRevision = m_presetManager.getRevision();
+    }
+    if (refill)
+    {
+        m_presetMenu->removeAllEntry();
+        addPresetsToMenu();
+        return;
+    }
+    for (const auto& [index, name] : added)
+        addTextEntry(m_presetMenu, name, index);
+    setKickRange(m_presetKick, count);
 }
 
 void ToolBar::resyncToolbarPresetControls()

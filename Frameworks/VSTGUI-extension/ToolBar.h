@@ -80,7 +80,8 @@ class ToolBar : public VSTGUI::IControlListener
     /** After CreateToolBarView: shows the theme (and tells the listener setColours), the zoom
         level and the current preset. aboutText is not owned. */
     void setInitialSelections(float zoomLevel, int themeIndex, AboutBoxText* aboutText);
-    /** Rebuilds both preset-browser menus and shows that category and program index. */
+    /** Shows that category and program index in the preset-browser menus, filling them again
+        first when the library's lists changed since they were filled. */
     void programChanged(unsigned long category, unsigned long program);
     /** Turns "compare" red the first time the current program is found edited. */
     void checkIfPresetBecameDirty();
@@ -112,6 +113,8 @@ class ToolBar : public VSTGUI::IControlListener
   private:
     void addBanksToMenu();
     void addPresetsToMenu();
+    /** Brings the preset menu to the library's list after the list changed. */
+    void updatePresetMenu();
     void resyncToolbarPresetControls();
     void handleAppearanceReload();
     void handleConvertOldPresetsBank();
@@ -153,6 +156,13 @@ class ToolBar : public VSTGUI::IControlListener
     Platform::Logger& m_logger;
     VSTGUI::CRect m_themeMenuRect;
     VSTGUI::CRect m_toolbarFillerRect;
+
+    // The library's revision when the category and preset menus were last filled (kNoRevision:
+    // not filled since the views were built), and the category the preset menu lists.
+    static constexpr unsigned long kNoRevision = ~0ul;
+    unsigned long m_bankMenuRevision{kNoRevision};
+    unsigned long m_presetMenuRevision{kNoRevision};
+    std::string m_presetMenuCategory;
 
     LibraryLockFactory m_lockLibrary;
     // The last conversion report: the log viewer shows it by reference, so it is kept until the

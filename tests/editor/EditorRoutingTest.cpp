@@ -10,7 +10,14 @@
 #include "ToolBar.h"
 #include "cCustomDialogue.h"
 
+#include "headless/headlessframe.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace VSTGUI;
 using namespace EditorTest;
@@ -131,6 +138,165 @@ TEST_F(EditorRouting, HostValuesFromAnotherThreadShowAtTheNextIdle)
     EXPECT_EQ(knobText(0), formatted(0));
     EXPECT_EQ(labelText(48), formatted(3));
     EXPECT_TRUE(gHost.automations.empty()) << "a host value does not go back to the host";
+}
+
+TEST_F(EditorRouting, OnlyControlsWhoseValueChangedArePaintedAgain)
+{
+    // Marks painted straight into the editor's image show what an idle paints again: a mark
+    // that stays was not painted over.
+    auto* buffer = dynamic_cast<HeadlessFrame*>(frame()->getPlatformFrame());
+    ASSERT_NE(buffer, nullptr);
+    const CColor mark(255, 0, 255, 255);
+    auto markCentre = [&](int tag)
+    {
+        auto context = owned(COffscreenContext::createForBitmap(buffer->getImage()));
+        context->beginDraw();
+        context->setFillColor(mark);
+        const CPoint c = editor->getControlRect(tag).getCenter();
+        context->drawRect(CRect(c.x - 1, c.y - 1, c.x + 2, c.y + 2), kDrawFilled);
+        context->endDraw();
+    };
+    auto marked = [&](int tag)
+    {
+        const CPoint c = editor->getControlRect(tag).getCenter();
+        return guitest::pixelAt(buffer->getImage(), static_cast<int>(c.x), static_cast<int>(c.y)) == mark;
+    };
+    const float volume = editor->getControl(kVolume)->getValue();
+    const float brighter = editor->getControl(kBrighter1)->getValue();
+    for (int tag : {kVolume, kBrighter1, kBrighter2})
+        markCentre(tag);
+    setFromHostThread(kVolume, volume); // what the control shows already
+    setFromHostThread(kBrighter1, brighter);
+    idle();
+    EXPECT_TRUE(marked(kVolume));
+    EXPECT_TRUE(marked(kBrighter1));
+    EXPECT_EQ(knobText(kVolume), formatted(kVolume));
+
+    // Two knobs far apart change: each is painted again, the knob between them is not.
+    setFromHostThread(kVolume, volume == 0.2f ? 0.8f : 0.2f);
+    setFromHostThread(kBrighter1, brighter == 0.2f ? 0.8f : 0.2f);
+    idle();
+    EXPECT_FALSE(marked(kVolume));
+    EXPECT_FALSE(marked(kBrighter1));
+    EXPECT_TRUE(marked(kBrighter2));
+    EXPECT_EQ(knobText(kVolume), formatted(kVolume));
+    EXPECT_EQ(knobText(kBrighter1), formatted(kBrighter1));
+    // And they look as a fresh painting of the whole panel does.
+    auto whole = frame()->renderToBitmap();
+    for (int tag : {kVolume, kBrighter1})
+    {
+        const CRect& r = editor->getControlRect(tag);
+        for (int y = static_cast<int>(r.top); y < r.bottom; y += 3)
+            for (int x = static_cast<int>(r.left); x < r.right; x += 3)
+                ASSERT_EQ(guitest::pixelAt(buffer->getImage(), x, y), guitest::pixelAt(whole.get(), x, y))
+                    << tag << " at " << x << "," << y;
+    }
+}
+
+TEST_F(EditorRouting, ControlsFollowEveryValueOfABusyHostThread)
+{
+    // The host thread sets values while the editor idles; after it stops, every control shows
+    // the last value it was given.
+    std::atomic<bool> done{false};
+    std::thread host(
+        [&]
+        {
+            for (int n = 0; n < 200; ++n)
+                for (int id = 0; id < kNumParameters; ++id)
+                    effect->setParameter(effect, id, static_cast<float>((n * 7 + id) % 100) / 99.f);
+            done.store(true);
+        });
+    while (!done.load())
+        idle();
+    host.join();
+    idle();
+    for (int id = 0; id < kNumParameters; ++id)
+    {
+        const float last = static_cast<float>((199 * 7 + id) % 100) / 99.f;
+        CControl* control = editor->getControl(id);
+        ASSERT_NE(control, nullptr) << id;
+        if (id == kReverbMix)
+            EXPECT_FLOAT_EQ(control->getValue(), last * 4.f + 0.5f) << id;
+        else
+            EXPECT_FLOAT_EQ(control->getValue(), last) << id;
+        EXPECT_EQ(plugin->getCore().getParameterValue(static_cast<unsigned>(id)), last) << id;
+    }
+    for (int tag : {kVolume, kBrighter1, kChorus, kMasterP})
+    {
+        EXPECT_FLOAT_EQ(editor->getControl(tag)->getValue(),
+                        static_cast<float>((199 * 7 + tag) % 100) / 99.f);
+        EXPECT_EQ(knobText(tag), formatted(tag)) << tag;
+    }
+}
+
+TEST_F(EditorRouting, ThePresetNameFollowsChunksAndTheIdleNeverWaitsForTheLibrary)
+{
+    PluginCore& core = plugin->getCore();
+    PresetManager& presets = core.getPresetManager();
+    COptionMenu* presetMenu = editor->getToolBar().getPresetMenu();
+    const std::string first = presetMenu->getCurrent()->getTitle();
+    // A chunk of the second program of the first category.
+    std::string secondName;
+    std::vector<char> chunk;
+    {
+        PluginCore::LibraryLock lock(core);
+        const auto programs = presets.getProgramsInCategory(presets.getCategories().at(0).c_str());
+        ASSERT_GE(programs.size(), 2u);
+        secondName = programs[1]->getName();
+        presets.selectProgram(0, 1);
+        void* data = nullptr;
+        const intptr_t size = dispatch(effGetChunk, 0, 0, &data);
+        ASSERT_GT(size, 0);
+        chunk.assign(static_cast<char*>(data), static_cast<char*>(data) + size);
+        presets.selectProgram(0, 0);
+    }
+    ASSERT_NE(secondName, first);
+
+    std::thread host([&] { dispatch(effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()); });
+    host.join();
+    idle();
+    EXPECT_EQ(presetMenu->getCurrent()->getTitle(), secondName);
+    EXPECT_STREQ(editor->getToolBar().getBankMenu()->getCurrent()->getTitle(),
+                 PresetManager::kProjectCategory);
+
+    // Another chunk comes while a host thread holds the library: the idle does not wait for it
+    // and shows the news at the first idle after the library is free again.
+    ASSERT_EQ(dispatch(effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()), 1);
+    std::mutex m;
+    std::condition_variable cv;
+    bool holding = false, release = false, released = false;
+    std::thread holder(
+        [&]
+        {
+            PluginCore::LibraryLock lock(core);
+            std::unique_lock<std::mutex> guard(m);
+            holding = true;
+            cv.notify_all();
+            // Released when the test says so; the time limit only keeps a faulty editor from
+            // hanging the test.
+            cv.wait_for(guard, std::chrono::seconds(20), [&] { return release; });
+            released = true;
+        });
+    {
+        std::unique_lock<std::mutex> guard(m);
+        cv.wait(guard, [&] { return holding; });
+    }
+    const int32_t shownBefore = presetMenu->getCurrentIndex();
+    setFromHostThread(kVolume, 0.123f);
+    idle();
+    {
+        std::lock_guard<std::mutex> guard(m);
+        EXPECT_FALSE(released) << "the idle waited for the library";
+        release = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_FLOAT_EQ(editor->getControl(kVolume)->getValue(), 0.123f) << "values do not wait";
+    EXPECT_EQ(presetMenu->getCurrentIndex(), shownBefore);
+    idle();
+    EXPECT_EQ(presetMenu->getCurrentIndex(), static_cast<int32_t>(presets.getCurrentProgramIndex()));
+    EXPECT_EQ(presetMenu->getCurrent()->getTitle(), secondName);
+    EXPECT_EQ(presetMenu->getNbEntries(), 2);
 }
 
 TEST_F(EditorRouting, BellowsModeRenewsItsLabelAndTheRateText)

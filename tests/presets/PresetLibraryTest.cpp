@@ -146,6 +146,68 @@ TEST_F(PresetLibrary, ChunksAddProjectPresets)
     EXPECT_EQ(library.numPresets(), 3u);
 }
 
+TEST_F(PresetLibrary, EachChunkFindsItsPlaceInTheSortedProjectList)
+{
+    factoryPreset("Top.yaml", "Top");
+    library.loadPresets();
+    const unsigned long loaded = library.getRevision();
+    struct Step
+    {
+        const char* name;
+        Strings listed; // «Project presets» afterwards
+        unsigned long index;
+    };
+    const Step steps[] = {
+        {"Musette", {"Musette"}, 0},
+        {"bandoneon", {"bandoneon", "Musette"}, 0},
+        {"Zydeco", {"bandoneon", "Musette", "Zydeco"}, 2},
+        {"Concertina", {"bandoneon", "Concertina", "Musette", "Zydeco"}, 1},
+        {"musette", {"bandoneon", "Concertina", "Musette", "musette", "Zydeco"}, 3}, // after its equal
+        {"Accordion", {"Accordion", "bandoneon", "Concertina", "Musette", "musette", "Zydeco"}, 0},
+    };
+    unsigned long revision = loaded;
+    for (const Step& step : steps)
+    {
+        const std::string chunk = presetFile(step.name, 0.5f);
+        Program* program = library.loadYamlChunk(chunk.data(), chunk.size());
+        ASSERT_NE(program, nullptr) << step.name;
+        EXPECT_EQ(names(kProject), step.listed) << step.name;
+        EXPECT_EQ(library.getCurrentProgram(), program) << step.name;
+        EXPECT_EQ(library.getCurrentProgramIndex(), step.index) << step.name;
+        EXPECT_NE(library.getRevision(), revision) << step.name << ": the list changed";
+        revision = library.getRevision();
+    }
+    // Choosing another program changes no list.
+    library.selectProgram(0, 0);
+    EXPECT_EQ(library.getRevision(), revision);
+    EXPECT_EQ(library.loadYamlChunk("---\nbad", 7), nullptr);
+    EXPECT_EQ(library.getRevision(), revision);
+}
+
+TEST_F(PresetLibrary, ProgramsAddedOutOfOrderAreSortedWhenOneIsSelected)
+{
+    library.loadPresets();
+    auto program = [&](const char* name)
+    {
+        auto* made = new Program(*library.getDefaultProgram());
+        made->setName(name);
+        return made;
+    };
+    // Listed as they come (converted programs are), then sorted with the next selected one.
+    library.addProgram(program("Organ"), "Mixed", false);
+    library.addProgram(program("Celeste"), "Mixed", false);
+    EXPECT_EQ(names("Mixed"), (Strings{"Organ", "Celeste"}));
+    library.addProgram(program("Musette"), "Mixed", true);
+    EXPECT_EQ(names("Mixed"), (Strings{"Celeste", "Musette", "Organ"}));
+    EXPECT_EQ(library.getCurrentProgramName(), "Musette");
+    EXPECT_EQ(library.getCurrentProgramIndex(), 1u);
+    // In order again: the next one is inserted.
+    library.addProgram(program("Zither"), "Mixed", false);
+    library.addProgram(program("Bass"), "Mixed", true);
+    EXPECT_EQ(names("Mixed"), (Strings{"Bass", "Celeste", "Musette", "Organ", "Zither"}));
+    EXPECT_EQ(library.getCurrentProgramIndex(), 0u);
+}
+
 TEST_F(PresetLibrary, UserPresetNamesAreExactAndOnlyInUserPresets)
 {
     userPreset("Mine.yaml", "Mine");

@@ -203,6 +203,113 @@ TEST_F(PresetBrowser, AProgramChangedFromOutsideIsShown)
     EXPECT_STREQ(shownPreset(), "FromHost");
 }
 
+TEST_F(PresetBrowser, TheMenusFollowTheLibraryAsItsListsChange)
+{
+    open();
+    const std::string project = PresetManager::kProjectCategory;
+    auto loadChunk = [&](const char* name)
+    {
+        const std::string chunk = PresetTest::presetFile(name, 0.3f);
+        ASSERT_NE(library.loadYamlChunk(chunk.c_str(), chunk.size()), nullptr) << name;
+        toolbar.programChanged(library.getCurrentCategoryIndex(), library.getCurrentProgramIndex());
+    };
+    auto select = [&](unsigned long category, unsigned long program)
+    {
+        library.selectProgram(category, program);
+        toolbar.programChanged(category, program);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        Strings banks;
+        const char* category;
+        Strings presets;
+        const char* preset;
+    };
+    const Strings withProject{"Accordion", "Harmonium", kFactory, kUser, project};
+    const Step steps[] = {
+        {"a chunk adds a category",
+         [&] { loadChunk("Song M"); },
+         withProject,
+         project.c_str(),
+         {"Song M"},
+         "Song M"},
+        {"a chunk after the shown one",
+         [&] { loadChunk("Song Z"); },
+         withProject,
+         project.c_str(),
+         {"Song M", "Song Z"},
+         "Song Z"},
+        {"a chunk before the shown ones",
+         [&] { loadChunk("Song A"); },
+         withProject,
+         project.c_str(),
+         {"Song A", "Song M", "Song Z"},
+         "Song A"},
+        {"a chunk between them",
+         [&] { loadChunk("Song P"); },
+         withProject,
+         project.c_str(),
+         {"Song A", "Song M", "Song P", "Song Z"},
+         "Song P"},
+        {"another program of the list",
+         [&] { select(4, 1); },
+         withProject,
+         project.c_str(),
+         {"Song A", "Song M", "Song P", "Song Z"},
+         "Song M"},
+        {"a program of another category",
+         [&] { select(1, 0); },
+         withProject,
+         "Harmonium",
+         {"Organ"},
+         "Organ"},
+        {"a program added elsewhere, then shown",
+         [&]
+         {
+             auto* copy = new Program(*library.getCurrentProgram());
+             copy->setName("Accordina");
+             library.addConvertedProgram(copy, false);
+             select(0, 0);
+         },
+         {"Accordion", "Harmonium", kFactory, kUser, project, PresetManager::kConvertedCategory},
+         "Accordion",
+         {"Bandoneon", "Concertina", "Musette"},
+         "Bandoneon"},
+    };
+    for (const Step& step : steps)
+    {
+        step.change();
+        EXPECT_EQ(titles(toolbar.getBankMenu()), step.banks) << step.what;
+        EXPECT_STREQ(shownCategory(), step.category) << step.what;
+        EXPECT_EQ(titles(toolbar.getPresetMenu()), step.presets) << step.what;
+        EXPECT_STREQ(shownPreset(), step.preset) << step.what;
+        EXPECT_EQ(toolbar.getPresetKick()->getMax(), static_cast<float>(step.presets.size() - 1))
+            << step.what;
+        EXPECT_EQ(toolbar.getPresetKick()->getValue(), toolbar.getPresetMenu()->getValue()) << step.what;
+    }
+    // The kick and the menu choose what they show.
+    clickHalf(toolbar.getPresetKick(), true);
+    EXPECT_EQ(currentName(), "Concertina");
+    loadChunk("Song B");
+    choose(toolbar.getPresetMenu(), 1);
+    EXPECT_EQ(currentName(), "Song B");
+}
+
+TEST_F(PresetBrowser, AProgramChangeOverUnchangedListsKeepsTheirEntries)
+{
+    open();
+    const CMenuItem* bandoneon = toolbar.getPresetMenu()->getEntry(0);
+    const CMenuItem* accordion = toolbar.getBankMenu()->getEntry(0);
+    library.selectProgram(0, 2);
+    toolbar.programChanged(0, 2);
+    EXPECT_STREQ(shownPreset(), "Musette");
+    EXPECT_EQ(toolbar.getPresetMenu()->getEntry(0), bandoneon);
+    EXPECT_EQ(toolbar.getBankMenu()->getEntry(0), accordion);
+    EXPECT_EQ(toolbar.getPresetKick()->getValue(), 2.f);
+}
+
 TEST_F(PresetBrowser, AfterTheFrameIsGoneNothingTouchesItsViews)
 {
     open();

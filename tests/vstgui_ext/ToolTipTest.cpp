@@ -87,6 +87,33 @@ TEST_F(HelpBox, StoredPreferenceFoldsWithoutTellingTheDependents)
     EXPECT_STREQ(copy->getLine(1), "Attack speed of the bellows.");
 }
 
+TEST_F(HelpBox, IsPaintedAgainOnlyWhenItsTextChanges)
+{
+    // A transparent view over the box counts how often the box's area is painted.
+    struct PaintCounter : CView
+    {
+        PaintCounter(const CRect& r, int& count) : CView(r), count(count) {}
+        void draw(CDrawContext*) override { ++count; }
+        int& count;
+    };
+    int paints = 0;
+    frame->addView(new PaintCounter(kBox, paints));
+    frame->idle();
+    const int first = paints;
+    EXPECT_GE(first, 1);
+    const char same[5][128] = {"Bellows", "Attack speed of the bellows.", "Turn right for a", "faster",
+                               "attack."};
+    tip->setString128(same); // the editor asks for the help under the pointer ten times a second
+    frame->idle();
+    EXPECT_EQ(paints, first);
+    const char other[5][128] = {"Volume", "", "", "", ""};
+    tip->setString128(other);
+    frame->idle();
+    EXPECT_EQ(paints, first + 1);
+    EXPECT_STREQ(tip->getLine(0), "Volume");
+    EXPECT_STREQ(tip->getLine(1), "");
+}
+
 TEST(AltTextMenu, ShowsTheAlternativeTextOfTheCurrentEntry)
 {
     auto menu = owned(new AltTextPopup(CRect(0, 0, 80, 16), nullptr, 3, nullptr, nullptr, 0));

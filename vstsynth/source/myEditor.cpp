@@ -159,7 +159,7 @@ bool myEditor::open(void* parentWindow)
     if (const Program* program = m_presetManager.getCurrentProgram())
         for (int id = 0; id < kNumParameters && static_cast<unsigned long>(id) < program->getNumValues();
              ++id)
-            applyParameter(id, program->getParameterValue(static_cast<unsigned long>(id)));
+            applyParameter(id, program->getParameterValue(static_cast<unsigned long>(id)), true);
     return true;
 }
 
@@ -278,11 +278,11 @@ void myEditor::applyPendingNews()
     if (m_anyNewValue.exchange(false, std::memory_order_acq_rel))
         for (int id = 0; id < kNumParameters; ++id)
             if (m_newValueFlags[static_cast<size_t>(id)].exchange(false, std::memory_order_acq_rel))
-                applyParameter(id, m_newValues[static_cast<size_t>(id)].load(std::memory_order_relaxed));
+                applyParameter(id, m_newValues[static_cast<size_t>(id)].load(std::memory_order_relaxed),
+                               false);
 
-    if (m_newProgram.exchange(false, std::memory_order_acq_rel) && frame)
-        m_toolBar.programChanged(m_newCategoryIndex.load(std::memory_order_relaxed),
-                                 m_newProgramIndex.load(std::memory_order_relaxed));
+    if (m_newProgram.load(std::memory_order_acquire) && frame)
+        applyProgramNews();
 
     if (m_anyNewKeyMark.exchange(false, std::memory_order_acq_rel))
         for (int key = 0; key < 128; ++key)
@@ -292,6 +292,29 @@ void myEditor::applyPendingNews()
             if (mark != 0)
                 updateKeyboard(mark > 0 ? kKeyDownId : kKeyUpId, key + kFirstKeyNote);
         }
+}
+
+void myEditor::applyProgramNews()
+{
+    PluginCore* core = pluginCore();
+    if (!core)
+    {
+        // A bare core (tests): no library lock to take.
+        m_newProgram.store(false, std::memory_order_release);
+        m_toolBar.programChanged(m_newCategoryIndex.load(std::memory_order_acquire),
+                                 m_newProgramIndex.load(std::memory_order_acquire));
+        return;
+    }
+    // A host thread busy with the library (a chunk being read) keeps the news for the next idle:
+    // the editor never waits for it.
+    PluginCore::LibraryLock lock(*core, std::try_to_lock);
+    if (!lock.ownsLock())
+        return;
+    m_newProgram.store(false, std::memory_order_release);
+    // The library as it is now, under the lock: a later chunk may have moved the program that
+    // the news named to another index.
+    m_toolBar.programChanged(m_presetManager.getCurrentCategoryIndex(),
+                             m_presetManager.getCurrentProgramIndex());
 }
 
 void myEditor::updateKeyboard(int id, int value)
@@ -304,7 +327,7 @@ void myEditor::updateKeyboard(int id, int value)
         m_keyboard->noteOff(value - kFirstKeyNote);
 }
 
-void myEditor::applyParameter(int id, float value)
+void myEditor::applyParameter(int id, float value, bool always)
 {
     if (id < 0 || id >= kNumParameters || !frame)
         return;
@@ -312,7 +335,12 @@ void myEditor::applyParameter(int id, float value)
     if (!control)
         return;
     // The reverb menu takes the integer part as its entry: 0.25 steps, rounded.
+    const float before = control->getValue();
     control->setValue(id == kReverbMix ? value * 4.f + 0.5f : value);
+    // A control that already shows the value keeps its texts, which were made for that value
+    // (every path that sets a control's value renews them): nothing to redraw.
+    if (!always && control->getValue() == before)
+        return;
     refreshDisplay(id);
 }
 
@@ -441,23 +469,24 @@ void myEditor::Mouse_Hover(CFrame* target)
         return; // a drag: keep what the box shows
     if (!m_toolTip || target->getModalView())
         return;
-    m_toolTip->setString128(HelpTexts::sToolTipx);
+    // The box repaints only when the text changes (the pointer moved to another control).
+    const char(*lines)[HelpTexts::kLineSize] = HelpTexts::sToolTipx;
     CPoint where;
     target->getCurrentMouseLocation(where);
-    CView* view = target->getViewAt(where);
-    if (!view)
-        return;
-    if (view == m_toolBar.getMainMenu())
-        m_toolTip->setString128(HelpTexts::sToolTipST);
-    else if (view == m_advancedViewSwitch)
-        m_toolTip->setString128(HelpTexts::sToolTipAV);
-    else if (view->isTypeOf("CControl"))
+    if (CView* view = target->getViewAt(where))
     {
-        const int32_t tag = static_cast<CControl*>(view)->getTag();
-        if (tag >= 0 && tag < kNumParameters)
-            m_toolTip->setString128(HelpTexts::sToolTip[tag].lines);
-        else if (tag == kZoomTag)
-            m_toolTip->setString128(HelpTexts::sToolTipKZ);
+        if (view == m_toolBar.getMainMenu())
+            lines = HelpTexts::sToolTipST;
+        else if (view == m_advancedViewSwitch)
+            lines = HelpTexts::sToolTipAV;
+        else if (view->isTypeOf("CControl"))
+        {
+            const int32_t tag = static_cast<CControl*>(view)->getTag();
+            if (tag >= 0 && tag < kNumParameters)
+                lines = HelpTexts::sToolTip[tag].lines;
+            else if (tag == kZoomTag)
+                lines = HelpTexts::sToolTipKZ;
+        }
     }
-    m_toolTip->setDirty(true);
+    m_toolTip->setString128(lines);
 }

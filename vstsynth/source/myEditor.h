@@ -149,8 +149,12 @@ class myEditor : public EditorCore,
     void DisplayHelperAndValue(int id, VSTGUI::CControl* control, VSTGUI::CControl* label);
 
     // --- applying the core's news at idle ---
-    void applyParameter(int id, float value);
+    /** Shows a parameter's value in its control; unless `always`, only when the control does not
+     *  show it already. */
+    void applyParameter(int id, float value, bool always);
     void applyPendingNews();
+    /** Shows the library's current program in the toolbar, unless the library is busy. */
+    void applyProgramNews();
     void showPendingMessage();
 
     /** Ends every gesture the host still believes open (the editor closes). */

@@ -1,9 +1,16 @@
 // The back end of a frame without a window: it repaints invalidated areas into an
-// image of its own at each idle. Tests and snapshots use it. UI thread.
+// image of its own at each idle. Tests and snapshots use it; the window back ends keep
+// one as their buffer. UI thread.
+//
+// Invalidated areas are kept as separate rectangles on whole pixels, overlapping ones
+// merged, so that two small changes far apart repaint two small areas rather than the
+// rectangle spanning both.
 #pragma once
 
 #include "platform/iplatformframe.h"
 #include "vstgui/cbitmap.h"
+
+#include <vector>
 
 namespace VSTGUI
 {
@@ -17,9 +24,10 @@ class HeadlessFrame : public IPlatformFrame
     void pumpEvents() override {}
     void invalidRect(const CRect& rect) override;
     void redraw() override { repaint(); }
-    /** Repaints what was invalidated into the image; answers the repainted area (image
-     *  pixels, empty when nothing was due). */
-    CRect repaint();
+    /** Repaints what was invalidated into the image; answers the smallest rectangle holding
+     *  every repainted area (image pixels, empty when nothing was due) and, when `areas` is
+     *  given, the repainted areas themselves (never overlapping). */
+    CRect repaint(std::vector<CRect>* areas = nullptr);
     void setSize(const CRect& size) override;
     void setCursor(CCursorType) override {}
     bool getCurrentMousePosition(CPoint&) const override { return false; }
@@ -31,7 +39,7 @@ class HeadlessFrame : public IPlatformFrame
   private:
     CFrame* frame;
     SharedPointer<CBitmap> image;
-    CRect dirty;
+    std::vector<CRect> dirty; // whole pixels, none overlapping another
 };
 
 } // namespace VSTGUI

@@ -187,7 +187,8 @@ struct X11Frame::Impl
     GC gc{nullptr};                    // direct copies (XPutImage) for 24-bit true-colour windows
     cairo_surface_t* surface{nullptr}; // cairo's copies for any other visual
     Cursor cursor{0};
-    CRect exposed; // window area to copy again at the next redraw
+    CRect exposed;              // window area to copy again at the next redraw
+    std::vector<CRect> painted; // areas repainted at the last redraw (kept for its memory)
 };
 
 std::unique_ptr<X11Frame> X11Frame::create(CFrame* frame, const CRect& size, unsigned long parent)
@@ -363,11 +364,18 @@ void X11Frame::pumpEvents()
 
 void X11Frame::redraw()
 {
-    CRect area = buffer.repaint();
-    area.unite(impl->exposed);
+    buffer.repaint(&impl->painted);
+    // An exposed area is copied whole; repainted areas inside it need no copy of their own.
+    const CRect exposed = impl->exposed;
     impl->exposed = CRect();
-    if (!area.isEmpty())
-        blit(area);
+    if (!exposed.isEmpty())
+        blit(exposed);
+    for (const CRect& area : impl->painted)
+    {
+        CRect inside(area);
+        if (inside.bound(exposed) != area)
+            blit(area);
+    }
     XFlush(impl->display);
 }
 
