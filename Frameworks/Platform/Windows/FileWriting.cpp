@@ -2,6 +2,7 @@
 // complete, and the removal of temporary files that a crash left behind; on the wide-character API
 // so that UTF-8 paths of any language work.
 #include "Platform.h"
+#include "WinText.h"
 
 #include <algorithm>
 #include <string>
@@ -26,22 +27,6 @@ bool toWide(const std::string& text, std::wstring& wide)
     wide.resize(static_cast<size_t>(length));
     return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
                                  &wide[0], length) == length;
-}
-
-/** The system's text for an error code, without the trailing line break. */
-std::string systemMessage(DWORD error)
-{
-    char* buffer = nullptr;
-    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                              FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string message =
-        length != 0 && buffer != nullptr ? std::string(buffer, length) : "error " + std::to_string(error);
-    if (buffer != nullptr)
-        ::LocalFree(buffer);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return message;
 }
 
 bool writeAll(HANDLE file, const std::string& contents)
@@ -75,7 +60,7 @@ bool writeTemporary(const std::string& folder, const std::string& contents, std:
     std::wstring wideFolder;
     if (!toWide(folder, wideFolder))
     {
-        reason = "cannot use the folder " + folder + ": " + systemMessage(ERROR_INVALID_NAME);
+        reason = "cannot use the folder " + folder + ": " + WinText::errorText(ERROR_INVALID_NAME);
         return false;
     }
     while (wideFolder.size() > 1 && (wideFolder.back() == L'\\' || wideFolder.back() == L'/'))
@@ -94,10 +79,11 @@ bool writeTemporary(const std::string& folder, const std::string& contents, std:
     {
         const DWORD error = ::GetLastError();
         if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT)
-            reason = "the folder " + folder + " does not allow a new file in it (" + systemMessage(error) +
+            reason = "the folder " + folder + " does not allow a new file in it (" +
+                     WinText::errorText(error) +
                      "), and a file is only saved safely through a temporary file beside it";
         else
-            reason = "cannot create a temporary file in " + folder + ": " + systemMessage(error);
+            reason = "cannot create a temporary file in " + folder + ": " + WinText::errorText(error);
         return false;
     }
     bool ok = writeAll(file, contents) && ::FlushFileBuffers(file);
@@ -109,7 +95,7 @@ bool writeTemporary(const std::string& folder, const std::string& contents, std:
     }
     if (!ok)
     {
-        reason = "cannot write a temporary file in " + folder + ": " + systemMessage(error);
+        reason = "cannot write a temporary file in " + folder + ": " + WinText::errorText(error);
         ::DeleteFileW(tempPath.c_str());
     }
     return ok;
@@ -156,7 +142,7 @@ bool replaceFileContents(const std::string& path, const std::string& contents, s
     std::wstring widePath;
     if (path.empty() || !toWide(path, widePath))
     {
-        reason = systemMessage(ERROR_INVALID_NAME);
+        reason = WinText::errorText(ERROR_INVALID_NAME);
         return false;
     }
     std::wstring tempPath;
@@ -165,7 +151,7 @@ bool replaceFileContents(const std::string& path, const std::string& contents, s
     if (!::MoveFileExW(tempPath.c_str(), widePath.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     {
-        reason = "cannot move a temporary file to " + path + ": " + systemMessage(::GetLastError());
+        reason = "cannot move a temporary file to " + path + ": " + WinText::errorText(::GetLastError());
         ::DeleteFileW(tempPath.c_str());
         return false;
     }
@@ -185,7 +171,7 @@ bool writeNewFile(const std::string& folder, const std::string& name, const char
         std::wstring wideCandidate;
         if (!toWide(candidate, wideCandidate))
         {
-            reason = "cannot create " + candidate + ": " + systemMessage(ERROR_INVALID_NAME);
+            reason = "cannot create " + candidate + ": " + WinText::errorText(ERROR_INVALID_NAME);
             ::DeleteFileW(tempPath.c_str());
             return false;
         }
@@ -198,7 +184,7 @@ bool writeNewFile(const std::string& folder, const std::string& name, const char
         const DWORD error = ::GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
             continue;
-        reason = "cannot create " + candidate + ": " + systemMessage(error);
+        reason = "cannot create " + candidate + ": " + WinText::errorText(error);
         ::DeleteFileW(tempPath.c_str());
         return false;
     }

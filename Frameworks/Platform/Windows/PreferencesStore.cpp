@@ -1,5 +1,7 @@
-// The per-user preference store in the registry: HKEY_CURRENT_USER\Software\Ombrelune\<store>.
+// The per-user preference store in the registry: HKEY_CURRENT_USER\Software\<maker>\<store>, the
+// maker named by the generated identity header (Ombrelune).
 #include "Platform.h"
+#include "TavoIdentity.h"
 #include "WinText.h"
 
 #include <cstring>
@@ -78,8 +80,8 @@ struct PreferencesRegistryStoreData
 };
 
 PreferencesRegistryStore::PreferencesRegistryStore(const char* storeName)
-    : m_data(new PreferencesRegistryStoreData{
-          WinText::wide(std::string("Software\\Ombrelune\\") + (storeName != nullptr ? storeName : ""))})
+    : m_data(new PreferencesRegistryStoreData{WinText::wide(std::string("Software\\" TAVO_MAKER_NAME "\\") +
+                                                            (storeName != nullptr ? storeName : ""))})
 {
 }
 
