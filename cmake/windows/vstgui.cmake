@@ -29,6 +29,8 @@ if(TARGET gtest)
     ${TAVO_ROOT}/tests/vstgui/DrawingTest.cpp
     ${TAVO_ROOT}/tests/vstgui/FontsTest.cpp
     ${TAVO_ROOT}/tests/vstgui/HeadlessRenderTest.cpp)
+  # The headless back end's own answers (the repainted areas), as in the Linux build.
+  target_include_directories(vstgui_tests PRIVATE ${TAVO_ROOT}/kits/vstgui/src)
   # The file selector's tests drive the Linux desktop chooser; tests/vstgui_win covers Windows'.
   tavo_windows_gui_test(vstgui_controls_tests
     ${TAVO_ROOT}/tests/vstgui_controls/ControlTest.cpp
