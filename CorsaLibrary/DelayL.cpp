@@ -1,6 +1,7 @@
 #include "DelayL.h"
 
 #include <algorithm>
+#include <cmath>
 
 DelayL::DelayL(float d, long longest)
 {
@@ -31,8 +32,74 @@ void DelayL::stepGlide()
     placeRead(--m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
 }
 
+void DelayL::setTapSpacing(float spacing)
+{
+    const float held = std::isfinite(spacing) && spacing > 1.0f ? spacing : 1.0f;
+    if (held == m_spacing)
+        return; // the read positions stay exactly where they are
+    m_spacing = held;
+    // Spacings beyond the kept outputs feed back the oldest one.
+    const float back = std::min(held, static_cast<float>(kOutputs - 2));
+    m_outputTap = static_cast<int>(back);
+    m_outputFraction = back - static_cast<float>(m_outputTap);
+    m_outputs.fill(0.0f);
+    placeRead(m_delay);
+}
+
+DelayL::Tap DelayL::placeTap(float delay, float share) const
+{
+    float position = static_cast<float>(m_writeIndex) - delay;
+    while (position < 0.0f)
+        position += static_cast<float>(m_lineLength);
+    long index = static_cast<long>(position);
+    const float f = position - static_cast<float>(index);
+    Tap tap;
+    tap.index = index - 1;
+    while (tap.index < 0)
+        tap.index += m_lineLength;
+    while (tap.index >= m_lineLength)
+        tap.index -= m_lineLength;
+    tap.weight[0] = share * (-f * (f - 1.0f) * (f - 2.0f) / 6.0f);
+    tap.weight[1] = share * ((f + 1.0f) * (f - 1.0f) * (f - 2.0f) / 2.0f);
+    tap.weight[2] = share * (-(f + 1.0f) * f * (f - 2.0f) / 2.0f);
+    tap.weight[3] = share * ((f + 1.0f) * f * (f - 1.0f) / 6.0f);
+    return tap;
+}
+
+float DelayL::tickTwoTaps(float x)
+{
+    m_line[static_cast<size_t>(m_writeIndex)] = x;
+    if (++m_writeIndex == m_lineLength)
+        m_writeIndex = 0;
+    const float out = readTap(m_sooner) + readTap(m_later);
+    if (++m_sooner.index == m_lineLength)
+        m_sooner.index = 0;
+    if (++m_later.index == m_lineLength)
+        m_later.index = 0;
+    m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
+    m_outputs[static_cast<size_t>(m_outputAt)] = out;
+    return out;
+}
+
 void DelayL::placeRead(float d)
 {
+    if (m_spacing != 1.0f)
+    {
+        // The later tap must stay within the line: the delay is held at the longest that allows.
+        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 1.0f;
+        const float shortest = 2.0f * m_spacing;
+        if (!(d <= longest))
+            d = longest > shortest ? longest : shortest;
+        else if (d < shortest)
+            d = shortest;
+        m_delay = d;
+        const float coarse = d / m_spacing;
+        const float whole = std::floor(coarse);
+        const float later = coarse - whole;
+        m_sooner = placeTap(whole * m_spacing, 1.0f - later);
+        m_later = placeTap((whole + 1.0f) * m_spacing, later);
+        return;
+    }
     float position;
     if (!(d <= static_cast<float>(m_maxDelay))) // beyond the line, infinite or NaN
     {
@@ -75,6 +142,16 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
     output += n;
     frames -= n;
 
+    if (m_spacing != 1.0f)
+    {
+        for (int n = 0; n < frames; ++n)
+        {
+            last = tickTwoTaps(input[n * stride] + fedBackOfTaps() * feedback);
+            output[n] = last;
+        }
+        return last;
+    }
+
     // tickmod with the positions in locals: stores into the line cannot change them.
     float* line = m_line.data();
     const long length = m_lineLength;
@@ -100,6 +177,7 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
 void DelayL::clear()
 {
     std::fill(m_line.begin(), m_line.end(), 0.0f);
+    m_outputs.fill(0.0f);
 }
 
 void DelayL::newDelay(long longest)

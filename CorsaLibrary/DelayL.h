@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 /**
@@ -27,11 +29,26 @@ class DelayL
     void glideDelay(float d, int samples);
     bool isGliding() const { return m_glideLeft > 0; }
 
+    /**
+     * Reads the line as the same line at a rate `spacing` times lower reads it: a delay d becomes
+     * k and k + 1 samples of that rate (k x spacing and (k + 1) x spacing samples here, each read
+     * by the cubic through four samples), weighted by the fraction of d / spacing, so that a comb
+     * keeps the response it has at the lower rate; delays are then held between 2 x spacing and
+     * maxDelay - spacing - 1 samples. 1 (or less, or not finite): the plain read.
+     */
+    void setTapSpacing(float spacing);
+    /** The output that a feedback comb on this line feeds back with the next input: `last` (the
+     *  last output), or with taps of a lower rate the output one sample of that rate ago. */
+    float fedBack(float last) const { return m_spacing == 1.0f ? last : fedBackOfTaps(); }
+    float getTapSpacing() const { return m_spacing; }
+
     /** Writes x and gives the line's output d samples earlier, interpolated. Audio thread. */
     float tickmod(float x)
     {
         if (m_glideLeft > 0)
             stepGlide();
+        if (m_spacing != 1.0f)
+            return tickTwoTaps(x);
         m_line[m_writeIndex] = x;
         if (++m_writeIndex == m_lineLength)
             m_writeIndex = 0;
@@ -64,6 +81,36 @@ class DelayL
   private:
     /** Read position for delay d, as setDelay gives it. */
     void placeRead(float d);
+    /** tickmod with the two taps of setTapSpacing. */
+    float tickTwoTaps(float x);
+    /** The output `spacing` samples ago, between two of the last outputs. */
+    float fedBackOfTaps() const
+    {
+        const auto at = [this](int back)
+        { return m_outputs[static_cast<size_t>((m_outputAt - back) & (kOutputs - 1))]; };
+        return at(m_outputTap - 1) * (1.0f - m_outputFraction) + at(m_outputTap) * m_outputFraction;
+    }
+    /** A tap: the line at index + fraction by the cubic through the sample before index and the
+     *  two after, with the cubic's four weights (from setTapWeights). */
+    struct Tap
+    {
+        long index = 0; // the sample before the read position
+        float weight[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+    };
+    /** The tap `delay` samples back from the next written sample, weighted by `share`. */
+    Tap placeTap(float delay, float share) const;
+    float readTap(const Tap& tap) const
+    {
+        long i = tap.index;
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            sum += m_line[static_cast<size_t>(i)] * tap.weight[k];
+            if (++i == m_lineLength)
+                i = 0;
+        }
+        return sum;
+    }
     /** The next step of a glide. */
     void stepGlide();
 
@@ -78,4 +125,13 @@ class DelayL
     float m_glideStep = 0.0f;   // samples of delay per tick while gliding
     float m_glideTarget = 0.0f; // samples
     int m_glideLeft = 0;        // ticks until the glide reaches its target
+    // Two taps (setTapSpacing): the spacing and the taps, their shares in their weights.
+    float m_spacing = 1.0f;
+    Tap m_sooner, m_later;
+    // The last outputs with two taps (newest at m_outputAt), for fedBack; spacing = tap + fraction.
+    static constexpr int kOutputs = 16;
+    std::array<float, kOutputs> m_outputs{};
+    int m_outputAt = 0;
+    int m_outputTap = 1;
+    float m_outputFraction = 0.0f;
 };

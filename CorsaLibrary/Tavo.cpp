@@ -1,5 +1,6 @@
 #include "Tavo.h"
 
+#include <algorithm>
 #include <cmath>
 
 Tavo::Tavo() : m_combLine(200.0f, kLongestComb)
@@ -17,27 +18,43 @@ float Tavo::tickpoly()
     ModuleFMop& op5 = m_operators[4];
     ModuleFMop& op6 = m_operators[5];
 
-    // Bank 1: operator 3 follows operator 2; the new inputs act at the next sample.
+    // Bank 1: operator 3 follows operator 2; the new inputs act at the next sample (above
+    // 44.1 kHz, 1/44100 s later).
     const float s1 = op1.tick();
     const float s2 = op2.tick();
     const float s3 = op3.tick();
-    op1.setFM((m_toneA * s1 + m_toneX * s2) + s3 * m_toneX);
-    op2.setFM(m_toneA * s2);
-    op3.setFM(s2 * m_toneA);
-
     // Bank 2: operator 6 follows operator 4.
     const float s4 = op4.tick();
     const float s5 = op5.tick();
     const float s6 = op6.tick();
-    op4.setFM((m_toneB * s4 + m_toneY * s5) + s6 * m_toneY);
-    op5.setFM(s5 * m_toneB);
-    op6.setFM(m_toneB * s4);
+    const float fm[kOperators] = {(m_toneA * s1 + m_toneX * s2) + s3 * m_toneX, m_toneA * s2, s2 * m_toneA,
+                                  (m_toneB * s4 + m_toneY * s5) + s6 * m_toneY, s5 * m_toneB, m_toneB * s4};
+    setModulationInputs(fm);
 
     const float x = s4 + s1;
     if (!m_combOn)
         return x;
-    m_combOut = m_combLine.tickmod(x + m_combOut * m_combFeedback);
+    m_combOut = m_combLine.tickmod(x + m_combLine.fedBack(m_combOut) * m_combFeedback);
     return m_combOut;
+}
+
+void Tavo::setModulationInputs(const float* fm)
+{
+    if (!m_modulationDelayed)
+    {
+        for (size_t i = 0; i < kOperators; ++i)
+            m_operators[i].setFM(fm[i]);
+        return;
+    }
+    const auto tap = static_cast<size_t>(m_modulationTap);
+    for (size_t j = static_cast<size_t>(kModulationHistory) - 1; j > 0; --j)
+        m_modulationHistory[j] = m_modulationHistory[j - 1];
+    const float f = m_modulationFraction;
+    for (size_t i = 0; i < kOperators; ++i)
+    {
+        m_modulationHistory[0][i] = fm[i];
+        m_operators[i].setFM((1.0f - f) * m_modulationHistory[tap][i] + f * m_modulationHistory[tap + 1][i]);
+    }
 }
 
 void Tavo::setPitch(float p)
@@ -124,6 +141,8 @@ void Tavo::reset(float sr)
 {
     for (ModuleFMop& op : m_operators)
         op.reset(sr);
+    for (auto& inputs : m_modulationHistory)
+        inputs.fill(0.0f);
     setSampleRate(sr);
 }
 
@@ -133,6 +152,14 @@ void Tavo::setSampleRate(float sr)
         return;
     for (ModuleFMop& op : m_operators)
         op.setSampleRate(sr);
+    // One sample at 44.1 kHz in samples of this rate, beyond the one sample every rate has.
+    const double beyond = std::min(std::max(static_cast<double>(sr) / 44100.0 - 1.0, 0.0),
+                                   static_cast<double>(kModulationHistory - 2));
+    m_modulationTap = static_cast<int>(beyond);
+    m_modulationFraction = static_cast<float>(beyond - m_modulationTap);
+    m_modulationDelayed = beyond > 0.0;
+    // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
+    m_combLine.setTapSpacing(sr > 44100.0f ? sr / 44100.0f : 1.0f);
     if (sr == m_sampleRate)
         return;
     m_sampleRate = sr;

@@ -67,7 +67,10 @@ class Tavo
     void glideHz(float f, int samples);
     /** Restarts every phase at 0 with the rate sr in Hz; the comb keeps its content. */
     void reset(float sr);
-    /** New rate in Hz, phases untouched. */
+    /** New rate in Hz, phases untouched. Above 44.1 kHz the modulation inputs act 1/44100 s
+     *  after the outputs they come from (read between the kept samples), as one sample at 44.1 kHz,
+     *  and the comb reads its line and feeds back as at 44.1 kHz (DelayL::setTapSpacing), so that
+     *  the voice keeps its spectrum at every rate; at 44.1 kHz and below after one sample. */
     void setSampleRate(float sr);
     /** Starting phases in cycles: bank 1 at startPhase + attack, bank 2 at attack. */
     void setAttack(float attack, float startPhase);
@@ -96,11 +99,23 @@ class Tavo
     float getHz() const { return m_hz; }
     float getPitch() const { return m_pitch; }
     float getKeyTrk(int key) const { return m_keyTrk[static_cast<size_t>(key & 127)]; }
+    /** Samples from an operator's output to the modulation input that it drives. */
+    float getModulationDelay() const
+    {
+        return 1.0f + static_cast<float>(m_modulationTap) + m_modulationFraction;
+    }
+
+    /** Modulation inputs kept for the delay above 44.1 kHz; longer delays (above 308.7 kHz) are held
+     *  at kModulationHistory - 1 samples. */
+    static constexpr int kModulationHistory = 8;
 
   private:
     friend class TavoQuad; // renders four voices at once on this state
     /** Bank 2's chorus law from hz, chorus and mix, applied by the next setPitch. */
     void updateChorusLaw();
+    /** The modulation inputs of the next sample from the newest ones, fm (6 values), through
+     *  the history when the delay is longer than one sample. */
+    void setModulationInputs(const float* fm);
 
     std::array<ModuleFMop, kOperators> m_operators;                       // operators 1 to 6
     float m_toneA = 0.0f, m_toneB = 0.0f, m_toneX = 0.0f, m_toneY = 0.0f; // radians per unit output
@@ -120,4 +135,10 @@ class Tavo
     std::array<float, kKeys> m_keyTrk;
     float m_opA2NONint = 0.0f; // extra frequency factor of operator 2
     float m_chorusLaw = 0.0f;  // bank 2 pitch / (voice pitch x bank ratio), kept by updateChorusLaw
+    // The modulation inputs of the last samples, newest first (row 0), when they act later than
+    // after one sample: the input used is rows tap and tap + 1 weighted by the fraction.
+    std::array<std::array<float, kOperators>, kModulationHistory> m_modulationHistory{};
+    int m_modulationTap = 0;           // whole samples beyond one
+    float m_modulationFraction = 0.0f; // and the fraction of a sample
+    bool m_modulationDelayed = false;  // tap or fraction above 0
 };

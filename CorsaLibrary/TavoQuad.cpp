@@ -130,15 +130,25 @@ struct Operators
     __m128 lastOut[Tavo::kOperators];
 };
 
+/** The modulation inputs' history of the four voices when some act later than after one sample
+ *  (Tavo::setModulationInputs): rows 0..last are kept, rows first..last are read with the weights. */
+struct ModulationDelay
+{
+    __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
+    __m128 weight[Tavo::kModulationHistory];
+    __m128 lanes; // all bits set in the lanes whose inputs are delayed
+    int first = 0, last = 0;
+};
+
 /**
  * Samples [from, to) of Tavo::tickpoly on four lanes; the carriers' sum goes to sums. With
  * kMasked, a lane advances only while the sample is below its frame count, and the operators'
  * last phases are kept for the read-out. kPhasesInRange: every phase plus increment is known to
  * stay finite and below 2^30, so the phase wrap needs no range check.
  */
-template <bool kMasked, bool kPhasesInRange>
-inline void step(Operators& ops, const float* rows, size_t rowFloats, float* sums, int from, int to,
-                 __m128i frames)
+template <bool kMasked, bool kPhasesInRange, bool kDelayed>
+inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
+                 int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
     for (int n = from; n < to; ++n)
@@ -175,6 +185,19 @@ inline void step(Operators& ops, const float* rows, size_t rowFloats, float* sum
         fm[3] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b, s[3]), _mm_mul_ps(y, s[4])), _mm_mul_ps(s[5], y));
         fm[4] = _mm_mul_ps(s[4], b);
         fm[5] = _mm_mul_ps(b, s[3]);
+        if (kDelayed)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+            {
+                for (int j = delay.last; j > 0; --j)
+                    delay.history[j][i] = kMasked
+                                              ? select4(active, delay.history[j - 1][i], delay.history[j][i])
+                                              : delay.history[j - 1][i];
+                delay.history[0][i] = kMasked ? select4(active, fm[i], delay.history[0][i]) : fm[i];
+                __m128 sum = _mm_mul_ps(delay.weight[delay.first], delay.history[delay.first][i]);
+                for (int j = delay.first + 1; j <= delay.last; ++j)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], delay.history[j][i]));
+                fm[i] = select4(delay.lanes, sum, fm[i]);
+            }
         for (int i = 0; i < Tavo::kOperators; ++i)
             ops.fm[i] = kMasked ? select4(active, fm[i], ops.fm[i]) : fm[i];
         _mm_store_ps(sums + static_cast<size_t>(n) * TavoQuad::kLanes, _mm_add_ps(s[3], s[0]));
@@ -239,16 +262,84 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         for (size_t l = 0; l < kLanes; ++l)
             inRange =
                 inRange && std::fabs(phase[i][l]) < 268435456.0f && std::fabs(increment[i][l]) < 1048576.0f;
-    if (inRange)
+    // Voices above 44.1 kHz: their modulation inputs' history and weights.
+    ModulationDelay delay;
+    bool delayed = false;
+    delay.first = Tavo::kModulationHistory;
+    for (size_t l = 0; l < kLanes; ++l)
+        if (m_voices[l] && m_frames[l] > 0)
+        {
+            delayed = delayed || m_voices[l]->m_modulationDelayed;
+            delay.first = std::min(delay.first, m_voices[l]->m_modulationTap);
+            delay.last = std::max(delay.last, m_voices[l]->m_modulationTap + 1);
+        }
+    alignas(16) float lanes[kLanes];
+    for (int j = 0; delayed && j <= delay.last; ++j)
     {
-        step<false, true>(ops, rows, 16, m_sums.data(), 0, shortest - 1, frames);
-        step<true, true>(ops, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+        for (size_t l = 0; l < kLanes; ++l)
+        {
+            // A lane whose inputs act after one sample reads row 0 alone.
+            const Tavo* voice = m_voices[l];
+            float w = 0.0f;
+            if (voice && m_frames[l] > 0)
+            {
+                const float f = voice->m_modulationFraction;
+                w = j == voice->m_modulationTap ? 1.0f - f : j == voice->m_modulationTap + 1 ? f : 0.0f;
+            }
+            lanes[l] = w;
+        }
+        delay.weight[j] = _mm_load_ps(lanes);
+        if (j == 0)
+        {
+            alignas(16) int32_t mask[kLanes];
+            for (size_t l = 0; l < kLanes; ++l)
+                mask[l] = m_voices[l] && m_frames[l] > 0 && m_voices[l]->m_modulationDelayed ? -1 : 0;
+            delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+        }
+        for (size_t i = 0; i < Tavo::kOperators; ++i)
+        {
+            for (size_t l = 0; l < kLanes; ++l)
+            {
+                const Tavo* voice = m_voices[l];
+                lanes[l] = voice && m_frames[l] > 0 && voice->m_modulationDelayed
+                               ? voice->m_modulationHistory[static_cast<size_t>(j)][i]
+                               : 0.0f;
+            }
+            delay.history[j][i] = _mm_load_ps(lanes);
+        }
+    }
+
+    if (inRange && delayed)
+    {
+        step<false, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else if (inRange)
+    {
+        step<false, true, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, true, false>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else if (delayed)
+    {
+        step<false, false, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, false, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
     }
     else
     {
-        step<false, false>(ops, rows, 16, m_sums.data(), 0, shortest - 1, frames);
-        step<true, false>(ops, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+        step<false, false, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, false, false>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
     }
+    for (int j = 0; delayed && j <= delay.last; ++j)
+        for (size_t i = 0; i < Tavo::kOperators; ++i)
+        {
+            _mm_store_ps(lanes, delay.history[j][i]);
+            for (size_t l = 0; l < kLanes; ++l)
+            {
+                Tavo* voice = m_voices[l];
+                if (voice && m_frames[l] > 0 && voice->m_modulationDelayed)
+                    voice->m_modulationHistory[static_cast<size_t>(j)][i] = lanes[l];
+            }
+        }
 
     // Scatter back.
     alignas(16) float lastPhase[Tavo::kOperators][kLanes];

@@ -359,6 +359,40 @@ TEST(DelayL, GlideSlidesTheDelayInEqualSteps)
     EXPECT_EQ(line.getDelay(), 100.0f);
 }
 
+// With the taps of a line at half the rate, a feedback comb at 88.2 kHz gives on every second
+// sample what the comb at 44.1 kHz gives for the signal's every second sample (feeding back its
+// output of two samples ago), sample by sample and by blocks.
+TEST(DelayL, TapsOfALowerRateGiveThatRatesComb)
+{
+    for (float delay : {37.3f, 100.0f, 12.75f, 250.5f})
+    {
+        DelayL at44(delay, 1000), at88(2.0f * delay, 2000), blocks88(2.0f * delay, 2000);
+        at88.setTapSpacing(2.0f);
+        blocks88.setTapSpacing(2.0f);
+        std::vector<float> x(3000), x88(6000, 0.0f), out88(6000);
+        for (size_t n = 0; n < x.size(); ++n)
+            x88[2 * n + 1] = x[n] = std::sin(0.37f * n) + 0.5f * std::sin(2.1f * n);
+        for (size_t at = 0; at < x88.size(); at += 50)
+            blocks88.feedbackBlock(x88.data() + at, 1, out88.data() + at, 50, 0.6f, 0.0f);
+        float last44 = 0.0f, last88 = 0.0f, worst = 0.0f;
+        for (size_t n = 0; n < x.size(); ++n)
+        {
+            last88 = at88.tickmod(at88.fedBack(last88) * 0.6f);
+            last88 = at88.tickmod(x[n] + at88.fedBack(last88) * 0.6f);
+            last44 = at44.tickmod(x[n] + at44.fedBack(last44) * 0.6f);
+            worst = std::max({worst, std::fabs(last88 - last44), std::fabs(out88[2 * n + 1] - last44)});
+        }
+        EXPECT_LT(worst, 1e-4f) << delay;
+    }
+    // Spacing 1 is the plain read, which feeds back the last output.
+    DelayL plain(37.3f, 1000);
+    plain.setTapSpacing(1.0f);
+    EXPECT_EQ(plain.getTapSpacing(), 1.0f);
+    EXPECT_EQ(plain.fedBack(0.25f), 0.25f);
+    plain.setTapSpacing(NAN);
+    EXPECT_EQ(plain.getTapSpacing(), 1.0f);
+}
+
 TEST(DelayL, NewDelayAndClearKeepALineOfTheRightLength)
 {
     DelayL line(3.0f, 4);
@@ -624,6 +658,47 @@ TEST(Tavo, CombDelayFollowsANewSampleRateAtOnce)
     voice.setSampleRate(96000.0f);
     EXPECT_NEAR(voice.getCombLine().getDelay(), 96000.0f / 440.0f, 1e-3);
     EXPECT_EQ(voice.getOperator(4).getSampleRate(), 96000.0f);
+}
+
+// The modulation inputs act 1/44100 s after the outputs they come from at every rate from
+// 44.1 kHz up, as one sample at 44.1 kHz: at 88.2 kHz every second sample of a modulated voice is
+// the 44.1 kHz voice's sample (the voice keeps its spectrum); at 44.1 kHz and below one sample.
+TEST(Tavo, ModulationActsAfterTheSameTimeAtEveryRate)
+{
+    const auto voiceAt = [](float rate)
+    {
+        Tavo voice;
+        voice.reset(rate);
+        voice.setParameter(2, 3, 2, 4);
+        voice.setRatio(2);
+        voice.setChorus(0.5f);
+        voice.setOpA2NONint(1.0f);
+        voice.setHz(261.63f);
+        voice.setPitch(1.0f);
+        voice.setAttack(0.0f, 0.25f);
+        voice.setToneA(0.8f);
+        voice.setToneB(0.6f);
+        voice.setToneX(1.2f);
+        voice.setToneY(0.9f);
+        return voice;
+    };
+    Tavo at44 = voiceAt(44100.0f), at88 = voiceAt(88200.0f);
+    float worst = 0.0f, largest = 0.0f;
+    for (int n = 0; n < 3000; ++n)
+    {
+        at88.tickpoly();
+        const float expected = at44.tickpoly();
+        worst = std::max(worst, std::fabs(at88.tickpoly() - expected));
+        largest = std::max(largest, std::fabs(expected));
+    }
+    EXPECT_GT(largest, 0.5f);
+    EXPECT_LT(worst, 2e-3f);
+
+    for (float rate : {22050.0f, 32000.0f, 44100.0f})
+        EXPECT_EQ(voiceAt(rate).getModulationDelay(), 1.0f) << rate;
+    for (float rate : {48000.0f, 96000.0f, 192000.0f})
+        EXPECT_NEAR(voiceAt(rate).getModulationDelay(), rate / 44100.0f, 1e-5f) << rate;
+    EXPECT_EQ(voiceAt(768000.0f).getModulationDelay(), float(Tavo::kModulationHistory - 1));
 }
 
 TEST(Tavo, ResonanceFeedsTheSumBackThroughTheComb)

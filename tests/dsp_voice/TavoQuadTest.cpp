@@ -27,7 +27,8 @@ struct VoiceSetup
 };
 
 // Comb on and off, every bank ratio, both chorus laws, key tracking down to a key without
-// brightness, and another rate.
+// brightness, and other rates (above 44.1 kHz the modulation inputs act later than after one
+// sample, by a fraction of a sample and by several).
 const VoiceSetup kSetups[] = {
     {44100.0f, {2, 3, 2, 4}, 2, 0.5f + 0.0081f * 0.4f, 0.7f, 1.5f, 0.8f * 0.6f, 1.0f, true, 60},
     {44100.0f, {1, 1, 1, 1}, 1, 0.5f, 1.0f, 1.0f, 0.0f, 1.0f, false, 36},
@@ -36,6 +37,9 @@ const VoiceSetup kSetups[] = {
     {48000.0f, {2, 5, 3, 6}, 2, 0.505f, 0.5f, 1.25f, 0.0f, 1.0f, false, 21},
     {48000.0f, {4, 4, 2, 2}, 1, 0.5f, 1.0f, 3.0f, 0.72f, 2.0f, true, 48},
     {44100.0f, {6, 2, 9, 3}, 3, 0.508f, 0.6f, 1.0f, 0.5f, 1.0f, false, 100},
+    {96000.0f, {2, 3, 2, 4}, 2, 0.5032f, 0.7f, 1.5f, 0.48f, 1.0f, true, 60},
+    {192000.0f, {3, 1, 2, 5}, 1, 0.5f, 1.0f, 1.0f, 0.3f, 2.0f, false, 72},
+    {88200.0f, {5, 2, 3, 2}, 3, 0.506f, 0.2f, 2.0f, 0.0f, 1.0f, true, 30},
 };
 constexpr size_t kVoices = sizeof kSetups / sizeof kSetups[0];
 

@@ -28,10 +28,12 @@ std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, 
 }
 } // namespace
 
-// Every band up to 15 kHz. The sound box's low-pass keeps its 44.1 kHz response at every rate
-// (designed at 44.1 kHz it loses up to 5 dB more at 15 kHz than the same corner designed at
-// 96 kHz). Above 5.7 kHz the voices themselves still differ by rate: their modulation inputs act one
-// sample later, which is a longer time at 44.1 kHz and dulls the top octave there.
+// Every band up to 15 kHz, within 0.5 dB up to 11.3 kHz. The sound box's low-pass keeps its
+// 44.1 kHz response at every rate (designed at 44.1 kHz it loses up to 5 dB more at 15 kHz than the
+// same corner designed at 96 kHz); the voices' modulation inputs act, and their combs read and feed
+// back, after the times they have at 44.1 kHz (one sample there: a shorter time at a higher rate
+// gave up to 3.5 dB more in the top band). What is left above 11.3 kHz is mostly the interpolation
+// between samples that 48 and 96 kHz need and 88.2 kHz does not.
 TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
 {
     struct Case
@@ -43,7 +45,7 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
     // whose room modes move by the rounding of the scaled line lengths and whose damping's one-pole
     // filters differ near 22 kHz.
-    const Case cases[] = {{"defaults", {}, {0.5, 1.5, 2.2}},
+    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 1.6}},
                           {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {1.0, 2.5, 3.0}}};
     for (const Case& c : cases)
     {
