@@ -132,15 +132,24 @@ void StringsViewer::saveLog()
         selector->setDefaultExtension(CFileExtension("Text file", "txt"));
         if (selector->runModal() && selector->getNumSelectedFiles() > 0)
             path = selector->getSelectedFile(0);
+        else if (!selector->getProblem().empty())
+        {
+            // The viewer is the editor's modal view: its own box says so at once.
+            const char* const lines[] = {"The log cannot be saved:", selector->getProblem().c_str()};
+            showError(lines, 2);
+            return;
+        }
     }
     if (!path.empty() && !m_logger.saveFile(path))
-        showSaveError();
+    {
+        static const char* const lines[] = {"Could not save to selected file name"};
+        showError(lines, 1);
+    }
 }
 
-void StringsViewer::showSaveError()
+void StringsViewer::showError(const char* const* lines, int count)
 {
-    static const char* const lines[] = {"Could not save to selected file name"};
-    m_errorBox = new cCustomDialogue(frameArea(m_frame), "Error", lines, 1, nullptr);
+    m_errorBox = new cCustomDialogue(frameArea(m_frame), "Error", lines, count, nullptr);
     addView(m_errorBox);
     if (CFrame* frame = getFrame())
         frame->setFocusView(m_errorBox);

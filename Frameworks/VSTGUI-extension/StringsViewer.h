@@ -1,7 +1,7 @@
 // The log viewer: the lines of a Platform::Logger as a scrollable list in a dark box over the
 // whole editor, with a title, "OK" (closes) and "Save" (appends the log to a file the user
-// chooses). Shown as the frame's modal view, which takes over the creator's reference.
-// UI thread.
+// chooses; when no file chooser can be shown, an error box over the viewer says why). Shown as
+// the frame's modal view, which takes over the creator's reference. UI thread.
 #pragma once
 
 #include "vstgui/vstgui.h"
@@ -82,7 +82,8 @@ class StringsViewer : public VSTGUI::CViewContainer
 
   private:
     void saveLog();
-    void showSaveError();
+    /** The error box over the viewer, with those lines (copied). */
+    void showError(const char* const* lines, int count);
 
     VSTGUI::CFrame* m_frame;
     Platform::Logger& m_logger;

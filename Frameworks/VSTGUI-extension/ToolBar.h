@@ -54,6 +54,9 @@ class ToolBar : public VSTGUI::IControlListener
     };
     /** Highest zoom level the zoom control offers (the editor's largest size). */
     static constexpr float kMaxZoomLevel = 5.f;
+    /** Title of the notices that say what failed (a web page or folder that could not be opened,
+        no file chooser), shown through the listener. */
+    static constexpr const char* kNoticeTitle = "Warning!";
 
     /** Holds the preset library's lock until the answer is released (PluginCore::LibraryLock). */
     using LibraryLockFactory = std::function<std::shared_ptr<void>()>;
@@ -123,6 +126,11 @@ class ToolBar : public VSTGUI::IControlListener
     void handleCompare();
     void handleMainMenu();
     bool openLogViewer(Platform::Logger& log, const char* title);
+    /** Shows the folder in the file manager; a notice says so when it cannot. */
+    void exploreFolder(const std::string& folder);
+    /** The notice for a web page or folder the desktop did not open: what, which, and what the
+        desktop lacks when that is the reason. */
+    void noticeOpenFailed(const char* what, const std::string& target);
     void fillSaveDialog();
     void performSave();
     void saveAsNew();

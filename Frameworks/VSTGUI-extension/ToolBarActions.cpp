@@ -7,6 +7,7 @@
 #include "MultiActionDialogButton.h"
 #include "SaveDialog.h"
 #include "StringsViewer.h"
+#include "ToolBarListener.h"
 #include "cCustomDialogue.h"
 #include "cTimedResponse.h"
 
@@ -92,7 +93,8 @@ void ToolBar::handleMainMenu()
     switch (item->getTag())
     {
     case kMenuWebPage:
-        Platform::launchBrowser(kMakerWebAddress);
+        if (!Platform::launchBrowser(kMakerWebAddress))
+            noticeOpenFailed("The web page could not be opened:", kMakerWebAddress);
         break;
     case kMenuAbout:
         if (m_aboutBoxText)
@@ -102,10 +104,10 @@ void ToolBar::handleMainMenu()
             MessAgeBox(m_frame, "Credits", nullptr, 0, nullptr);
         break;
     case kMenuExplorePresets:
-        Platform::exploreDirectory(Platform::getPresetsDirectory(true).c_str());
+        exploreFolder(Platform::getPresetsDirectory(true));
         break;
     case kMenuExploreThemes:
-        Platform::exploreDirectory(Platform::getAppearanceDirectory(true).c_str());
+        exploreFolder(Platform::getAppearanceDirectory(true));
         break;
     case kMenuReloadThemes:
         handleAppearanceReload();
@@ -119,6 +121,21 @@ void ToolBar::handleMainMenu()
     default:
         break;
     }
+}
+
+void ToolBar::exploreFolder(const std::string& folder)
+{
+    if (!Platform::exploreDirectory(folder.c_str()))
+        noticeOpenFailed("The folder could not be shown:", folder);
+}
+
+void ToolBar::noticeOpenFailed(const char* what, const std::string& target)
+{
+    std::vector<std::string> lines{what, target};
+    const std::string problem = Platform::desktopOpenerProblem();
+    if (!problem.empty())
+        lines.push_back(problem);
+    m_listener.showNotice(kNoticeTitle, lines);
 }
 
 bool ToolBar::openLogViewer(Platform::Logger& log, const char* title)
@@ -137,6 +154,9 @@ void ToolBar::handleConvertOldPresetsBank()
     selector->setInitialDirectory(Platform::getPresetsDirectory(true).c_str());
     const char* chosen =
         selector->runModal() && selector->getNumSelectedFiles() > 0 ? selector->getSelectedFile(0) : nullptr;
+    if (!selector->getProblem().empty())
+        m_listener.showNotice(kNoticeTitle,
+                              {"The old preset or bank file cannot be chosen:", selector->getProblem()});
     if (chosen)
     {
         auto report = std::make_unique<Platform::Logger>();

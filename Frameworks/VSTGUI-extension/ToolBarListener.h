@@ -1,7 +1,10 @@
 // What the toolbar asks of the editor that hosts it. UI thread.
 #pragma once
 
-class ToolBarListener
+#include "Platform.h"
+
+/** The editor is also where the toolbar shows its notices (what failed and why): showNotice. */
+class ToolBarListener : public Platform::NoticeBoard
 {
   public:
     /** Select the theme at that index of the theme library and repaint. */

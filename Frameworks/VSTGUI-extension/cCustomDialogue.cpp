@@ -11,7 +11,7 @@ using namespace VSTGUI;
 
 cCustomDialogue::cCustomDialogue(const CRect& size, const char* title, const char* const* lines, int count,
                                  const char* helpFile)
-    : CView(size), m_title(title)
+    : CView(size), m_title(FixedText::cut(title ? title : "", 1023))
 {
     for (int i = 0; lines && i < count; ++i)
         m_lines.push_back(FixedText::cut(lines[i] ? lines[i] : "", 1023));
@@ -23,7 +23,7 @@ void cCustomDialogue::draw(CDrawContext* context)
 {
     const CRect view = getViewSize();
     const CPoint u = ModalLook::unit(view);
-    const CRect box = ModalLook::drawTitledBox(context, view, 14, 2.3, m_title);
+    const CRect box = ModalLook::drawTitledBox(context, view, 14, 2.3, m_title.c_str());
 
     for (size_t i = 0; i < m_lines.size(); ++i)
     {
@@ -41,7 +41,8 @@ void cCustomDialogue::draw(CDrawContext* context)
         context->setLineWidth(1);
         context->setFrameColor(MyColours::yellow);
         context->drawRect(m_linkRect, kDrawStroked);
-        context->drawString(kLinkText, m_linkRect, kCenterText, true);
+        context->drawString(m_linkProblem.empty() ? kLinkText : m_linkProblem.c_str(), m_linkRect,
+                            kCenterText, true);
     }
 
     const CCoord cx = view.getCenter().x;
@@ -59,7 +60,17 @@ CMouseEventResult cCustomDialogue::onMouseDown(CPoint& where, const CButtonState
     if (!buttons.isLeftButton() || !getFrame())
         return kMouseEventNotHandled;
     if (hasLink() && m_linkRect.pointInside(where))
-        Platform::launchBrowserWithLocalFile(m_helpPath.c_str());
+    {
+        if (Platform::launchBrowserWithLocalFile(m_helpPath.c_str()))
+            m_linkProblem.clear();
+        else
+        {
+            m_linkProblem = Platform::desktopOpenerProblem();
+            if (m_linkProblem.empty())
+                m_linkProblem = "The help page could not be opened.";
+        }
+        invalid();
+    }
     else
         ModalLook::close(this);
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;

@@ -8,7 +8,9 @@
 //   Application Support  the same folder as Library
 //   user defaults        $XDG_CONFIG_HOME (absolute), else $HOME/.config: one file <domain>.defaults
 //   workspace opener     xdg-open, started with an argument vector (no shell), not waited for
-//   alert panels         standard error (no GUI toolkit here); a presenter can be installed
+//   alert panels         the desktop's dialog program (zenity, kdialog, xmessage) when there is a
+//                        display and one is installed, else standard error; a presenter can be
+//                        installed
 //   system log           standard error; a sink can be installed
 //
 // Every function may be called from any thread except the audio thread. The set... functions that
@@ -105,6 +107,9 @@ enum class OpenKind
 bool openWithDesktop(OpenKind kind, const std::string& target);
 /** Replaces the opener (tests record the requests); an empty function restores xdg-open. */
 void setOpener(std::function<bool(OpenKind, const std::string&)> opener);
+/** What the desktop lacks to open things, as a sentence for the user that names the package to
+    install; empty when xdg-open is on $PATH or an opener of its own is installed. */
+std::string desktopOpenerProblem();
 
 // --- alert panels ---
 
@@ -115,8 +120,11 @@ struct Alert
     std::vector<std::string> buttons; // first = default button; empty = one "OK" button
 };
 
-/** Shows the alert modally and gives the index of the button that ended it (0 = default).
-    Without a presenter of its own it is written to standard error and answered with 0. */
+/** Shows the alert and gives the index of the button that ended it (0 = default). Without a
+    presenter of its own: the first of zenity, kdialog and xmessage (X11 only) found on $PATH shows
+    it when $DISPLAY or $WAYLAND_DISPLAY is set, started with an argument vector (no shell); an
+    alert with one button is not waited for and answers 0, a question waits for the user. Without
+    any, the alert is written to standard error and answered with 0. */
 int runModalAlert(const Alert& alert);
 /** Replaces the presenter (tests script the answer; a GUI may show a real panel); an empty function
     restores the standard-error presenter. */

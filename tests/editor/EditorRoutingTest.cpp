@@ -468,6 +468,56 @@ TEST_F(EditorRouting, MessageWithoutAFrameIsDropped)
     EXPECT_EQ(frame()->getModalView(), nullptr);
 }
 
+// What fails for want of a desktop program, and the platform's message boxes, show in the open
+// editor as notices, one at a time and after any dialog that is open; with the editor closed the
+// message box goes to the desktop's dialog program.
+TEST_F(EditorRouting, NoticesAndMessageBoxesShowInTheOpenEditor)
+{
+    PlatformTest::StandInPrograms programs; // no xdg-open
+    programs.install("zenity");
+    ::setenv("DISPLAY", ":7", 1);
+    MacKit::setOpener(nullptr);
+    MacKit::setAlertPresenter(nullptr);
+    const auto shown = [this]() -> cCustomDialogue*
+    { return dynamic_cast<cCustomDialogue*>(frame()->getModalView()); };
+
+    COptionMenu* menu = editor->getToolBar().getMainMenu();
+    ASSERT_TRUE(menu->chooseEntry(0)); // the maker's web page
+    idle();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_STREQ(shown()->getTitle(), "Warning!");
+    EXPECT_EQ(shown()->getLines(),
+              (std::vector<std::string>{"The web page could not be opened:", "https://www.ombrelune.com",
+                                        "xdg-open was not found: please install xdg-utils."}));
+    EXPECT_TRUE(frame()->renderToPNG(outputPath("editor-notice-no-xdg-open.png").c_str()));
+
+    // A message box while the notice is open waits for it, then shows with its own caption.
+    EXPECT_EQ(Platform::messageBox("Cannot create IPlatformFont", "Failure", 0), 1);
+    idle();
+    EXPECT_EQ(shown()->getLines()[0], "The web page could not be opened:");
+    click(5, 5); // closes the notice
+    idle();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_STREQ(shown()->getTitle(), "Failure");
+    EXPECT_EQ(shown()->getLines(), std::vector<std::string>{"Cannot create IPlatformFont"});
+    click(5, 5);
+    idle();
+    EXPECT_EQ(frame()->getModalView(), nullptr);
+    EXPECT_FALSE(programs.started("zenity"));
+
+    // Notices still waiting when the editor closes are dropped; once closed, the editor is no
+    // longer where message boxes go.
+    editor->showNotice("Left", {"behind"});
+    closeEditor();
+    EXPECT_EQ(Platform::messageBox("Cannot create IPlatformFont", "Failure", 0), 1);
+    EXPECT_EQ(programs.arguments("zenity"),
+              (std::vector<std::string>{"--info", "--no-markup", "--title=Failure",
+                                        "--text=Cannot create IPlatformFont"}));
+    openEditor();
+    idle();
+    EXPECT_EQ(frame()->getModalView(), nullptr);
+}
+
 TEST_F(EditorFixture, AWindowThatCannotBeMadeLeavesTheEditorClosed)
 {
     const char* display = std::getenv("DISPLAY");

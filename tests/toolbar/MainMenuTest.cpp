@@ -217,6 +217,66 @@ TEST_F(MainMenu, TheDiagnosticLogOpensInTheLogViewer)
     snapshot("toolbar_diagnostic_log");
 }
 
+// Without the desktop's programs each entry that needs one says, in the editor's notice, what
+// could not be done and what to install; the log viewer's Save says it in the viewer.
+TEST_F(MainMenu, WithoutTheDesktopsProgramsEachEntrySaysWhatToInstall)
+{
+    PlatformTest::StandInPrograms none; // no xdg-open, zenity or kdialog
+    MacKit::setOpener(nullptr);
+    CNewFileSelector::setScriptedAnswer(nullptr);
+    PlatformTest::writeFile(factoryFolder + "Broken.yaml", "---\nPreset: [\n"); // the log entry
+    open();
+    const std::string noOpener = "xdg-open was not found: please install xdg-utils.";
+    const std::string noChooser = "No file chooser was found: please install zenity or kdialog.";
+    struct Case
+    {
+        const char* entry;
+        Strings lines;
+    };
+    const Case cases[] = {
+        {"www.ombrelune.com", {"The web page could not be opened:", "https://www.ombrelune.com", noOpener}},
+        {"explore user presets",
+         {"The folder could not be shown:", Platform::getPresetsDirectory(true), noOpener}},
+        {"explore user appearance themes",
+         {"The folder could not be shown:", Platform::getAppearanceDirectory(true), noOpener}},
+        {"convert old preset / bank file", {"The old preset or bank file cannot be chosen:", noChooser}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        listener.notices.clear();
+        ::testing::internal::CaptureStderr();
+        chooseMainMenu(c.entry);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(listener.notices.size(), 1u);
+        EXPECT_EQ(listener.notices[0].title, "Warning!");
+        EXPECT_EQ(listener.notices[0].lines, c.lines);
+        EXPECT_EQ(frame->getModalView(), nullptr);
+    }
+    EXPECT_TRUE(core.conversions.empty());
+
+    // With the programs there, no notice: a cancel in the chooser is the user's own choice.
+    none.install("xdg-open");
+    none.install("zenity", 1);
+    listener.notices.clear();
+    chooseMainMenu("www.ombrelune.com");
+    chooseMainMenu("convert old preset / bank file");
+    EXPECT_TRUE(listener.notices.empty());
+    EXPECT_EQ(none.arguments("xdg-open"), Strings{"https://www.ombrelune.com"});
+
+    none.remove("zenity");
+    listener.notices.clear();
+    chooseMainMenu("open diagnostic log");
+    auto* viewer = modal<StringsViewer>("CViewContainer");
+    ASSERT_NE(viewer, nullptr);
+    ::testing::internal::CaptureStderr();
+    click(viewer->getBackgroundView()->getSaveRect());
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(viewer->getErrorBox(), nullptr);
+    EXPECT_EQ(viewer->getErrorBox()->getLines(), (Strings{"The log cannot be saved:", noChooser}));
+    EXPECT_TRUE(listener.notices.empty());
+}
+
 TEST_F(MainMenu, ThemeAndZoomChoicesReachTheEditor)
 {
     open(3.f, 0);

@@ -75,7 +75,17 @@ class FakeListener : public ToolBarListener
         if (onReload)
             onReload();
     }
+    void showNotice(const std::string& title, const std::vector<std::string>& lines) override
+    {
+        notices.push_back({title, lines});
+    }
 
+    struct Notice
+    {
+        std::string title;
+        Strings lines;
+    };
+    std::vector<Notice> notices;
     std::vector<int> colours;
     std::vector<float> zooms;
     int reloads = 0;

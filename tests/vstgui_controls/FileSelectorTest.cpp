@@ -115,21 +115,46 @@ TEST_F(FileSelector, KdialogWhenThereIsNoZenity)
     EXPECT_EQ(args[5], "*.bnk|Pre 2007 Tavo custom banks");
 }
 
-TEST_F(FileSelector, CancelAndFailure)
+// A cancel is silent; a chooser that cannot be shown says why, for the caller to tell the user,
+// and the standard error stream keeps the same line.
+TEST_F(FileSelector, CancelIsSilentAndEveryFailureSaysWhy)
 {
-    installChooser("zenity", "", 1);
-    auto selector = owned(CNewFileSelector::create(nullptr, CNewFileSelector::kSelectFile));
-    EXPECT_FALSE(selector->runModal());
-    EXPECT_EQ(selector->getNumSelectedFiles(), 0);
-}
+    struct Case
+    {
+        const char* what;
+        const char* chooser; // installed on the private PATH; null: none
+        int status;
+        const char* problem; // empty: a plain cancel
+    };
+    const Case cases[] = {
+        {"cancelled in zenity", "zenity", 1, ""},
+        {"cancelled in kdialog", "kdialog", 1, ""},
+        {"zenity without a display", "zenity", 255, "The file chooser zenity failed (exit status 255)."},
+        {"no chooser at all", nullptr, 0, "No file chooser was found: please install zenity or kdialog."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "zenity");
+        fs::remove(dir / "kdialog");
+        if (c.chooser)
+            installChooser(c.chooser, "", c.status);
+        auto selector = owned(CNewFileSelector::create(nullptr, CNewFileSelector::kSelectFile));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(selector->runModal());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(selector->getNumSelectedFiles(), 0);
+        EXPECT_EQ(selector->getProblem(), c.problem);
+        if (*c.problem)
+            EXPECT_NE(err.find(c.problem), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
 
-TEST_F(FileSelector, NoChooserIsAClearFailure)
-{
-    auto selector = owned(CNewFileSelector::create(nullptr, CNewFileSelector::kSelectFile));
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(selector->runModal());
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("no file chooser found"), std::string::npos) << err;
+        // The next run that reaches a chooser forgets the old problem.
+        installChooser("zenity", "/data/x.fxb", 0);
+        EXPECT_TRUE(selector->runModal());
+        EXPECT_EQ(selector->getProblem(), "");
+    }
 }
 
 } // namespace

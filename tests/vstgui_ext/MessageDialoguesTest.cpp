@@ -13,6 +13,7 @@
 #include "MacKit.h"
 #include "Platform.h"
 #include "PlatformMacTesting.h"
+#include "TestSupport.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -229,6 +230,30 @@ TEST_F(CustomDialogue, AboutBoxLinkOpensHelpAndKeepsTheBox)
     click(420, 470);
     EXPECT_EQ(frame->getModalView(), nullptr);
     EXPECT_EQ(frame->getFocusView(), nullptr);
+}
+
+// Without xdg-open the link says, in its own box, what to install; the box stays open.
+TEST_F(CustomDialogue, AHelpLinkThatCannotOpenSaysWhatToInstall)
+{
+    VstSynthAboutBox about;
+    cCustomDialogue* box = show(about.getLines(), about.numLines(), about.infoFileName());
+    snapshot("about_box"); // drawn: the link has its place
+    const CRect link = box->getLinkRect();
+    EXPECT_EQ(box->getLinkProblem(), "");
+
+    PlatformTest::StandInPrograms none; // no xdg-open
+    MacKit::setOpener(nullptr);
+    click(link);
+    EXPECT_EQ(box->getLinkProblem(), "xdg-open was not found: please install xdg-utils.");
+    EXPECT_EQ(frame->getModalView(), box);
+    snapshot("about_box_without_xdg_open");
+
+    MacKit::setOpener([](MacKit::OpenKind, const std::string&) { return false; });
+    click(link);
+    EXPECT_EQ(box->getLinkProblem(), "The help page could not be opened.");
+    MacKit::setOpener([](MacKit::OpenKind, const std::string&) { return true; });
+    click(link);
+    EXPECT_EQ(box->getLinkProblem(), "");
 }
 
 TEST_F(CustomDialogue, WithoutLinkEveryLeftClickCloses)

@@ -117,6 +117,7 @@ bool myEditor::open(void* parentWindow)
         return false;
     }
     frame = newFrame;
+    Platform::addNoticeBoard(this); // message boxes from here on show in the editor
 
     // What the core sent while closed is superseded by the current program (below).
     m_anyNewValue.store(false);
@@ -165,6 +166,11 @@ bool myEditor::open(void* parentWindow)
 
 void myEditor::close()
 {
+    Platform::removeNoticeBoard(this);
+    {
+        std::lock_guard<std::mutex> lock(m_noticesMutex);
+        m_notices.clear();
+    }
     m_keyboard = nullptr;
     if (m_toolTip)
         m_toolTip->removeDependency(this);
@@ -227,21 +233,43 @@ void myEditor::displayStaticMessage(const char* text)
     m_pendingMessage.store(text);
 }
 
+void myEditor::showNotice(const std::string& title, const std::vector<std::string>& lines)
+{
+    std::lock_guard<std::mutex> lock(m_noticesMutex);
+    m_notices.push_back({title, lines});
+}
+
 void myEditor::showPendingMessage()
 {
     const char* message = m_pendingMessage.exchange(nullptr);
-    if (!message || !frame)
-        return; // without a frame the message is dropped
-    if (frame->getModalView())
+    if (message && frame && frame->getModalView())
     {
         // A dialog is open: show the message once it has gone, unless a newer one came.
         const char* none = nullptr;
         m_pendingMessage.compare_exchange_strong(none, message);
         return;
     }
-    auto* notice = new cCustomDialogue(frame->getViewSize(), "Warning!", &message, 1, nullptr);
-    frame->setModalView(notice);
-    frame->setFocusView(notice);
+    if (!frame)
+        return; // without a frame the message is dropped
+    cCustomDialogue* box = nullptr;
+    if (message)
+        box = new cCustomDialogue(frame->getViewSize(), "Warning!", &message, 1, nullptr);
+    else if (!frame->getModalView())
+    {
+        std::lock_guard<std::mutex> lock(m_noticesMutex);
+        if (m_notices.empty())
+            return;
+        std::vector<const char*> lines;
+        for (const std::string& line : m_notices.front().lines)
+            lines.push_back(line.c_str());
+        box = new cCustomDialogue(frame->getViewSize(), m_notices.front().title.c_str(), lines.data(),
+                                  static_cast<int>(lines.size()), nullptr);
+        m_notices.pop_front();
+    }
+    if (!box)
+        return;
+    frame->setModalView(box);
+    frame->setFocusView(box);
 }
 
 // --- news from the core ---

@@ -29,6 +29,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
 
 class CMultiSwitch;
 class CToolTip;
@@ -75,7 +79,8 @@ class myEditor : public EditorCore,
     void close() override;
     /** True while a frame exists (also a frame without a window). */
     bool isOpen() const override;
-    /** Applies what the core sent, pumps the frame, shows a pending message, updates the help box. */
+    /** Applies what the core sent, pumps the frame, shows a pending message or notice, updates the
+     *  help box. */
     void idle() override;
 
     // --- core (any thread) ---
@@ -84,6 +89,12 @@ class myEditor : public EditorCore,
     void setDisplayParameterInt(int id, int value) override;
     /** The text is not copied: it must outlive the next idle that has a frame. */
     void displayStaticMessage(const char* text) override;
+
+    // --- notices (any thread but the audio thread) ---
+    /** Queues a notice (title and lines, copied); the next idle without a dialog open shows it as
+     *  a box over the panel, one at a time. While open, the editor is also the platform's notice
+     *  board, where message boxes go. Dropped when the editor closes. */
+    void showNotice(const std::string& title, const std::vector<std::string>& lines) override;
 
     // --- controls, toolbar, dependencies (user-interface thread) ---
     void valueChanged(VSTGUI::CControl* control) override;
@@ -184,6 +195,13 @@ class myEditor : public EditorCore,
     VSTGUI::CFontRegistry m_fontRegistry;
     uint32_t m_lastHoverTicks = 0;
     std::atomic<const char*> m_pendingMessage{nullptr};
+    struct Notice
+    {
+        std::string title;
+        std::vector<std::string> lines;
+    };
+    std::mutex m_noticesMutex; // held only to queue or take a notice
+    std::deque<Notice> m_notices;
     std::array<bool, kNumParameters> m_gestureOpen{}; // begin edit sent to the host, end not yet
 
     PreferencesRegistry m_preferences;

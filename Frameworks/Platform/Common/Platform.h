@@ -178,9 +178,33 @@ bool isTemporaryFileName(const char* name);
     ones may belong to another instance saving right now and stay. Gives the number removed. */
 unsigned removeStaleTemporaryFiles(const std::string& folder, long maxAgeSeconds);
 
-/** A modal message box with the caption and the text; type 0 (the only one the editor uses) shows
-    one acknowledging button and gives 1. Editor's thread. The system's own message box on
-    Windows, the global MessageBox below elsewhere. */
+// --- notices in the editor ---
+
+/** A place inside the plug-in's own window that shows notices: the open editor. */
+class NoticeBoard
+{
+  public:
+    /** Shows a notice with the title and the lines as soon as it can. Must not block: any thread
+        but the audio thread may call it. */
+    virtual void showNotice(const std::string& title, const std::vector<std::string>& lines) = 0;
+
+  protected:
+    ~NoticeBoard() = default;
+};
+
+/** An editor that opens adds itself and removes itself when it closes, before it is destroyed.
+    Any thread but the audio thread. */
+void addNoticeBoard(NoticeBoard* board);
+void removeNoticeBoard(NoticeBoard* board);
+/** Shows the notice on the board added last, splitting the text into lines at line feeds. False
+    when no board is there. */
+bool showNoticeOnBoard(const char* title, const char* text);
+
+/** A message box with the caption and the text; type 0 (the only one the editor uses) shows one
+    acknowledging button and gives 1. Editor's thread. On Windows the system's own message box.
+    Elsewhere, while an editor is open, the editor's notice, which cannot be answered (type 1 gives
+    0, "No"); otherwise the global MessageBox below, which the desktop's dialog program shows and,
+    when there is none, standard error. */
 int messageBox(const char* text, const char* caption, int type);
 
 // --- per-platform operations ---
@@ -207,6 +231,9 @@ bool exploreDirectory(const char* path);
 bool launchBrowser(const char* url);
 /** Opens a local file (the help page) with its default application. True on success. */
 bool launchBrowserWithLocalFile(const char* path);
+/** When the three operations above cannot work because the desktop lacks the program that opens
+    things, a sentence for the user that names the package to install; empty otherwise. */
+std::string desktopOpenerProblem();
 /** Identity number of the user preset of that name (user preset folder + safe name + ".yaml"),
     all bits set when it cannot be had. */
 std::uint64_t getFileId(const char* name);

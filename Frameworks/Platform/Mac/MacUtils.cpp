@@ -41,6 +41,9 @@ int MessageBox(int /*owner*/, const char* text, const char* caption, int type)
 
 int Platform::messageBox(const char* text, const char* caption, int type)
 {
+    // Inside a host, standard error is seen by nobody: an open editor shows the message itself.
+    if (showNoticeOnBoard(caption, text))
+        return type == 1 ? 0 : 1;
     return MessageBox(0, text, caption, type);
 }
 

@@ -153,6 +153,11 @@ bool launchBrowserWithLocalFile(const char* path)
     return path != nullptr && MacKit::openWithDesktop(MacKit::OpenKind::File, path);
 }
 
+std::string desktopOpenerProblem()
+{
+    return MacKit::desktopOpenerProblem();
+}
+
 std::uint64_t getFileId(const char* name)
 {
     const std::string folder = getPresetsDirectory(true);

@@ -298,6 +298,11 @@ bool launchBrowserWithLocalFile(const char* path)
     return shellExecute("open", path);
 }
 
+std::string desktopOpenerProblem()
+{
+    return std::string(); // the shell opens everything
+}
+
 std::uint64_t getFileIdFromHandle(void* handle)
 {
     return fileIndex(static_cast<HANDLE>(handle));

@@ -1,6 +1,7 @@
 // CNewFileSelector: asks the user for a file to open or save. On Linux it runs the desktop's
 // file chooser (zenity, else kdialog) as a child process with an argument vector, no shell; on
-// Windows it shows the common file dialog. Tests install a scripted answer instead. UI thread.
+// Windows it shows the common file dialog. When none can be shown it says why (getProblem), so
+// that the caller can tell the user. Tests install a scripted answer instead. UI thread.
 #pragma once
 
 #include "vstgui/cbaseobject.h"
@@ -58,8 +59,11 @@ class CNewFileSelector : public CBaseObject
     const CFileExtension* getDefaultExtension() const { return hasDefault ? &defaultExtension : nullptr; }
 
     /** Shows the chooser and waits for it. True when the user chose at least one file; false
-     *  when cancelled or when no chooser can run (a line on the standard error stream). */
+     *  when cancelled or when no chooser could be shown (see getProblem). */
     bool runModal();
+    /** Why the last runModal could show no chooser, as a sentence for the user ("No file chooser
+     *  was found: please install zenity or kdialog."); empty after a choice or a cancel. */
+    const std::string& getProblem() const { return problem; }
     int32_t getNumSelectedFiles() const { return static_cast<int32_t>(selected.size()); }
     /** Null when `index` is out of range. */
     UTF8StringPtr getSelectedFile(int32_t index) const;
@@ -87,6 +91,7 @@ class CNewFileSelector : public CBaseObject
     bool hasDefault{false};
     bool multiple{false};
     std::vector<std::string> selected;
+    std::string problem;
 };
 
 } // namespace VSTGUI

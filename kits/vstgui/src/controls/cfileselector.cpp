@@ -151,6 +151,7 @@ std::vector<std::string> CNewFileSelector::chooserArguments(const std::string& p
 bool CNewFileSelector::runModal()
 {
     selected.clear();
+    problem.clear();
     if (const auto& answer = scriptedAnswer())
     {
         std::vector<std::string> files;
@@ -160,7 +161,7 @@ bool CNewFileSelector::runModal()
         return ok && !selected.empty();
     }
     std::vector<std::string> files;
-    if (!runPlatformFileSelector(*this, files))
+    if (!runPlatformFileSelector(*this, files, problem))
         return false; // cancelled (or the chooser failed)
     selected = std::move(files);
     // A save with the default extension gets it when none was typed.

@@ -1,5 +1,6 @@
 // The file chooser on Linux: the desktop's chooser program (zenity, else kdialog) as a child
-// process with an argument vector, no shell; the chosen paths come back one per line.
+// process with an argument vector, no shell; the chosen paths come back one per line. When no
+// chooser can be shown, the reason goes to the caller (and to the standard error stream).
 #include "platform/iplatformfileselector.h"
 
 #include "vstgui/cfileselector.h"
@@ -48,8 +49,15 @@ std::string findOnPath(const std::string& program)
     return {};
 }
 
+/** problem = text, also written to the standard error stream (a host's log keeps it). */
+void report(std::string& problem, const std::string& text)
+{
+    problem = text;
+    std::fprintf(stderr, "File selector: %s\n", text.c_str());
+}
+
 bool runChooser(const std::vector<std::string>& args, const std::string& executable,
-                std::vector<std::string>& chosen)
+                std::vector<std::string>& chosen, std::string& problem)
 {
     const std::string& program = args.front();
     std::vector<char*> argv;
@@ -60,7 +68,8 @@ bool runChooser(const std::vector<std::string>& args, const std::string& executa
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
     {
-        std::fprintf(stderr, "File selector: cannot run %s (%s)\n", program.c_str(), std::strerror(errno));
+        report(problem,
+               "The file chooser " + program + " could not be started (" + std::strerror(errno) + ").");
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -73,7 +82,8 @@ bool runChooser(const std::vector<std::string>& args, const std::string& executa
     if (rc != 0)
     {
         ::close(fds[0]);
-        std::fprintf(stderr, "File selector: cannot run %s (%s)\n", executable.c_str(), std::strerror(rc));
+        report(problem,
+               "The file chooser " + executable + " could not be started (" + std::strerror(rc) + ").");
         return false;
     }
     std::string output;
@@ -91,8 +101,18 @@ bool runChooser(const std::vector<std::string>& args, const std::string& executa
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
     {
     }
+    // Both choosers end with status 1 when the user cancels; anything else is a failure (no
+    // display, a crash).
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        return false;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false; // cancelled (or the chooser failed)
+    {
+        report(problem, "The file chooser " + program + " failed (" +
+                            (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                               : "signal " + std::to_string(WTERMSIG(status))) +
+                            ").");
+        return false;
+    }
 
     // One path per line.
     size_t start = 0;
@@ -113,15 +133,16 @@ bool runChooser(const std::vector<std::string>& args, const std::string& executa
 
 } // namespace
 
-bool runPlatformFileSelector(const CNewFileSelector& selector, std::vector<std::string>& chosen)
+bool runPlatformFileSelector(const CNewFileSelector& selector, std::vector<std::string>& chosen,
+                             std::string& problem)
 {
     for (const char* program : {"zenity", "kdialog"})
     {
         const std::string executable = findOnPath(program);
         if (!executable.empty())
-            return runChooser(selector.chooserArguments(program), executable, chosen);
+            return runChooser(selector.chooserArguments(program), executable, chosen, problem);
     }
-    std::fprintf(stderr, "File selector: no file chooser found (install zenity or kdialog)\n");
+    report(problem, "No file chooser was found: please install zenity or kdialog.");
     return false;
 }
 

@@ -81,12 +81,14 @@ std::wstring windowsPath(const std::string& path)
     return out;
 }
 
-bool runPlatformFileSelector(const CNewFileSelector& selector, std::vector<std::string>& chosen)
+bool runPlatformFileSelector(const CNewFileSelector& selector, std::vector<std::string>& chosen,
+                             std::string& problem)
 {
     const CNewFileSelector::Style style = selector.getStyle();
     if (style == CNewFileSelector::kSelectDirectory)
     {
-        std::fprintf(stderr, "File selector: choosing a folder is not offered on Windows\n");
+        problem = "Choosing a folder is not offered on Windows.";
+        std::fprintf(stderr, "File selector: %s\n", problem.c_str());
         return false;
     }
     const bool multiple = selector.getAllowMultiFileSelection() && style == CNewFileSelector::kSelectFile;
@@ -132,8 +134,13 @@ bool runPlatformFileSelector(const CNewFileSelector& selector, std::vector<std::
     {
         const DWORD error = CommDlgExtendedError();
         if (error != 0)
-            std::fprintf(stderr, "File selector: the file dialog failed (error 0x%lx)\n",
-                         static_cast<unsigned long>(error));
+        {
+            char text[64];
+            std::snprintf(text, sizeof text, "The file dialog failed (error 0x%lx).",
+                          static_cast<unsigned long>(error));
+            problem = text;
+            std::fprintf(stderr, "File selector: %s\n", text);
+        }
         return false; // cancelled
     }
     chosen = fileDialogPaths(answer.data(), multiple);
