@@ -54,15 +54,19 @@ DelayL::Tap DelayL::placeTap(float delay, float share) const
     long index = static_cast<long>(position);
     const float f = position - static_cast<float>(index);
     Tap tap;
-    tap.index = index - 1;
+    tap.index = index - 2;
     while (tap.index < 0)
         tap.index += m_lineLength;
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
-    tap.weight[0] = share * (-f * (f - 1.0f) * (f - 2.0f) / 6.0f);
-    tap.weight[1] = share * ((f + 1.0f) * (f - 1.0f) * (f - 2.0f) / 2.0f);
-    tap.weight[2] = share * (-(f + 1.0f) * f * (f - 2.0f) / 2.0f);
-    tap.weight[3] = share * ((f + 1.0f) * f * (f - 1.0f) / 6.0f);
+    for (int k = 0; k < 6; ++k) // Lagrange weights of the points -2..3 at f
+    {
+        float w = share;
+        for (int j = 0; j < 6; ++j)
+            if (j != k)
+                w *= (f - static_cast<float>(j - 2)) / static_cast<float>(k - j);
+        tap.weight[k] = w;
+    }
     return tap;
 }
 
@@ -86,8 +90,8 @@ void DelayL::placeRead(float d)
     if (m_spacing != 1.0f)
     {
         // The later tap must stay within the line: the delay is held at the longest that allows.
-        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 1.0f;
-        const float shortest = 2.0f * m_spacing;
+        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
+        const float shortest = 3.0f * m_spacing;
         if (!(d <= longest))
             d = longest > shortest ? longest : shortest;
         else if (d < shortest)

@@ -32,9 +32,9 @@ class DelayL
     /**
      * Reads the line as the same line at a rate `spacing` times lower reads it: a delay d becomes
      * k and k + 1 samples of that rate (k x spacing and (k + 1) x spacing samples here, each read
-     * by the cubic through four samples), weighted by the fraction of d / spacing, so that a comb
-     * keeps the response it has at the lower rate; delays are then held between 2 x spacing and
-     * maxDelay - spacing - 1 samples. 1 (or less, or not finite): the plain read.
+     * by the polynomial through six samples), weighted by the fraction of d / spacing, so that a
+     * comb keeps the response it has at the lower rate; delays are then held between 3 x spacing
+     * and maxDelay - spacing - 2 samples. 1 (or less, or not finite): the plain read.
      */
     void setTapSpacing(float spacing);
     /** The output that a feedback comb on this line feeds back with the next input: `last` (the
@@ -90,12 +90,12 @@ class DelayL
         { return m_outputs[static_cast<size_t>((m_outputAt - back) & (kOutputs - 1))]; };
         return at(m_outputTap - 1) * (1.0f - m_outputFraction) + at(m_outputTap) * m_outputFraction;
     }
-    /** A tap: the line at index + fraction by the cubic through the sample before index and the
-     *  two after, with the cubic's four weights (from setTapWeights). */
+    /** A tap: the line between two samples by the polynomial through the two samples before the
+     *  read position and the four from there on (Lagrange weights, times the tap's share). */
     struct Tap
     {
-        long index = 0; // the sample before the read position
-        float weight[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+        long index = 0; // the first of the six samples
+        float weight[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     };
     /** The tap `delay` samples back from the next written sample, weighted by `share`. */
     Tap placeTap(float delay, float share) const;
@@ -103,7 +103,7 @@ class DelayL
     {
         long i = tap.index;
         float sum = 0.0f;
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 6; ++k)
         {
             sum += m_line[static_cast<size_t>(i)] * tap.weight[k];
             if (++i == m_lineLength)

@@ -45,7 +45,7 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
     // whose room modes move by the rounding of the scaled line lengths and whose damping's one-pole
     // filters differ near 22 kHz.
-    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 1.6}},
+    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 1.2}},
                           {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {1.0, 2.5, 3.0}}};
     for (const Case& c : cases)
     {
