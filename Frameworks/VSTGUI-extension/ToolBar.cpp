@@ -305,10 +305,7 @@ void ToolBar::programChanged(unsigned long category, unsigned long program)
         revision = m_presetManager.getRevision();
     }
     if (revision != m_bankMenuRevision)
-    {
-        m_bankMenu->removeAllEntry();
-        addBanksToMenu();
-    }
+        updateBankMenu();
     m_bankMenu->setValue(static_cast<float>(category));
     if (revision != m_presetMenuRevision)
         updatePresetMenu();
@@ -320,6 +317,27 @@ void ToolBar::programChanged(unsigned long category, unsigned long program)
     }
     m_presetMenu->setValue(static_cast<float>(program));
     resyncToolbarPresetControls();
+}
+
+void ToolBar::updateBankMenu()
+{
+    // The categories change seldom (most changes add a program to one of them): the menu is
+    // filled again only when they differ from its entries.
+    bool same = !m_bankMenu->isPopupOpen();
+    {
+        auto lock = lockLibrary();
+        const std::vector<std::string> categories = m_presetManager.getCategories();
+        same = same && m_presetManager.allPresetFilesLoaded() &&
+               categories.size() == static_cast<size_t>(m_bankMenu->getNbEntries());
+        for (size_t i = 0; i < categories.size() && same; ++i)
+            same = categories[i] == m_bankMenu->getEntry(static_cast<int32_t>(i))->getTitle();
+        if (same)
+            m_bankMenuRevision = m_presetManager.getRevision();
+    }
+    if (same)
+        return;
+    m_bankMenu->removeAllEntry();
+    addBanksToMenu();
 }
 
 void ToolBar::updatePresetMenu()

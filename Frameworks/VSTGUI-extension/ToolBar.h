@@ -116,7 +116,8 @@ class ToolBar : public VSTGUI::IControlListener
   private:
     void addBanksToMenu();
     void addPresetsToMenu();
-    /** Brings the preset menu to the library's list after the list changed. */
+    /** Bring the category and preset menus to the library's lists after they changed. */
+    void updateBankMenu();
     void updatePresetMenu();
     void resyncToolbarPresetControls();
     void handleAppearanceReload();

@@ -308,6 +308,21 @@ TEST_F(PresetBrowser, AProgramChangeOverUnchangedListsKeepsTheirEntries)
     EXPECT_EQ(toolbar.getPresetMenu()->getEntry(0), bandoneon);
     EXPECT_EQ(toolbar.getBankMenu()->getEntry(0), accordion);
     EXPECT_EQ(toolbar.getPresetKick()->getValue(), 2.f);
+
+    // The first chunk adds a category, the second only a program: then the category menu keeps
+    // its entries.
+    const CMenuItem* shown = nullptr;
+    for (const char* name : {"Song A", "Song B"})
+    {
+        shown = toolbar.getBankMenu()->getEntry(0);
+        const std::string chunk = PresetTest::presetFile(name, 0.3f);
+        ASSERT_NE(library.loadYamlChunk(chunk.c_str(), chunk.size()), nullptr);
+        toolbar.programChanged(library.getCurrentCategoryIndex(), library.getCurrentProgramIndex());
+    }
+    EXPECT_EQ(toolbar.getBankMenu()->getEntry(0), shown);
+    EXPECT_EQ(toolbar.getBankMenu()->getNbEntries(), 5);
+    EXPECT_EQ(titles(toolbar.getPresetMenu()), (Strings{"Song A", "Song B"}));
+    EXPECT_STREQ(shownPreset(), "Song B");
 }
 
 TEST_F(PresetBrowser, AfterTheFrameIsGoneNothingTouchesItsViews)

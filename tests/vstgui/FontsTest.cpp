@@ -44,6 +44,29 @@ TEST(Fonts, SharedFontFollowsItsSize)
     EXPECT_EQ(font.getPlatformFont(), nullptr) << "no platform font without a size";
 }
 
+TEST(Fonts, AContextSettingASizeAgainReusesItsFont)
+{
+    Canvas canvas(40, 20);
+    CFontDesc font("Arial", 11, kNormalFace);
+    canvas->setFont(&font, 14, kBoldFace);
+    CFontDesc* first = canvas->getFont();
+    ASSERT_NE(first, &font);
+    EXPECT_EQ(*first, CFontDesc("Arial", 14, kBoldFace));
+    IPlatformFont* platform = first->getPlatformFont();
+    canvas->setFont(&font, 9);
+    EXPECT_EQ(*canvas->getFont(), CFontDesc("Arial", 9, kNormalFace));
+    canvas->setFont(&font, 14, kBoldFace);
+    EXPECT_EQ(canvas->getFont(), first);
+    EXPECT_EQ(canvas->getFont()->getPlatformFont(), platform);
+    // Another font of the same name, size and style is the same font; the original is untouched.
+    CFontDesc twin("Arial", 20, kBoldFace);
+    canvas->setFont(&twin, 14);
+    EXPECT_EQ(canvas->getFont(), first);
+    EXPECT_EQ(font, CFontDesc("Arial", 11, kNormalFace));
+    canvas->setFont(&font);
+    EXPECT_EQ(canvas->getFont(), &font);
+}
+
 TEST(Fonts, RegisteredFileIsUsedByName)
 {
     ASSERT_TRUE(CFontRegistry().registerFont(kTahomaPath, "Tahoma_Small"));

@@ -49,11 +49,22 @@ void CDrawContext::setFont(const CFontDesc* font, CCoord size, int32_t style)
         state.font = const_cast<CFontDesc*>(font);
         return;
     }
-    auto copy = makeOwned<CFontDesc>(*font);
+    CFontDesc wanted(*font);
     if (size > 0.)
-        copy->setSize(size);
+        wanted.setSize(size);
     if (style != -1)
-        copy->setStyle(style);
+        wanted.setStyle(style);
+    // Views set the same few sizes again and again; a copy made earlier in this context keeps
+    // its platform font, which is costly to make.
+    for (const auto& made : sizedFonts)
+        if (*made == wanted)
+        {
+            state.font = made;
+            return;
+        }
+    auto copy = makeOwned<CFontDesc>(wanted);
+    if (sizedFonts.size() < kMaxSizedFonts)
+        sizedFonts.push_back(copy);
     state.font = copy;
 }
 

@@ -145,6 +145,11 @@ class CDrawContext : public CBaseObject
     State state;
     std::vector<State> stateStack;
     std::vector<CGraphicsTransform> transformStack;
+
+  private:
+    static constexpr size_t kMaxSizedFonts = 32;
+    // Fonts that setFont made with a size or style of their own, kept for the next ask.
+    std::vector<SharedPointer<CFontDesc>> sizedFonts;
 };
 
 /** A context that draws into a bitmap of its own. */
