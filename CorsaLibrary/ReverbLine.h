@@ -3,18 +3,32 @@
 /**
  * The delay line shared by the reverb's combs and all-passes: storage owned by the
  * reverb, of which the first `size` samples are in use, and the read/write position.
+ * A line is read either a whole number of samples back (its size), or, for a line that
+ * keeps at a higher rate the delay in seconds it has at a lower one, a fractional delay
+ * between samples by the polynomial through six of them.
  */
 class ReverbLine
 {
   public:
-    /** Line storage and the length in use (samples, at least 1); restarts the position. */
+    /** Line storage and the length in use (samples, at least 1); restarts the position. The
+     *  read gives the sample written `size` calls ago. */
     void setbuffer(float* buffer, int size)
     {
         m_buffer = buffer;
         m_size = size;
         m_position = 0;
+        m_delay = static_cast<float>(size);
+        m_fractional = false;
     }
+    /**
+     * Line storage of `store` samples read `delay` samples back (4 or more), between samples
+     * by Lagrange weights of six samples around it; the length in use is the delay's whole
+     * part plus 4 (held within the store). Restarts the position.
+     */
+    void setbufferDelay(float* buffer, int store, double delay);
     int getsize() const { return m_size; }
+    /** Samples between a write and its read (the size, or the fractional delay). */
+    float getdelay() const { return m_delay; }
     /** Zeroes the line in use. */
     void mute()
     {
@@ -23,9 +37,24 @@ class ReverbLine
     }
 
   protected:
-    /** The sample written `size` calls ago. */
-    float read() const { return m_buffer[m_position]; }
-    /** Writes over the sample just read and moves on, wrapping at `size`. */
+    /** The sample written `delay` calls ago. */
+    float read() const
+    {
+        if (!m_fractional)
+            return m_buffer[m_position];
+        int i = m_position + m_oldest;
+        if (i >= m_size)
+            i -= m_size;
+        float sum = 0.0f;
+        for (float w : m_weights)
+        {
+            sum += m_buffer[i] * w;
+            if (++i == m_size)
+                i = 0;
+        }
+        return sum;
+    }
+    /** Writes over the oldest sample and moves on, wrapping at `size`. */
     void writeAndAdvance(float value)
     {
         m_buffer[m_position] = value;
@@ -37,4 +66,8 @@ class ReverbLine
     float* m_buffer = nullptr;
     int m_size = 0; // samples in use
     int m_position = 0;
+    float m_delay = 0.0f;
+    bool m_fractional = false;
+    int m_oldest = 0;        // the first of the six samples read, counted on from the position
+    float m_weights[6] = {}; // oldest sample first
 };

@@ -2,6 +2,9 @@
 #include "Denormal.h"
 #include "ReverbLine.h"
 
+#include <algorithm>
+#include <array>
+
 /**
  * Damped feedback comb of the reverb: the line's output feeds back through a one-pole
  * low-pass (the damping). Audio thread for process; no allocation.
@@ -18,26 +21,61 @@ class comb : public ReverbLine
         m_dampingComplement = 1.0f - value;
     }
     float getdamp() const { return m_damping; }
+    /**
+     * The damping low-pass keeps from its state `samples` samples ago (1: the previous one), read
+     * between the kept states: with the samples of 1/44100 s the low-pass has at any rate the
+     * response it has at 44.1 kHz (below 22 kHz). Held within 1..kStates - 2; clears the states.
+     */
+    void setdampspacing(float samples)
+    {
+        const float held = samples > 1.0f ? std::min(samples, static_cast<float>(kStates - 2)) : 1.0f;
+        m_stateTap = static_cast<int>(held);
+        m_stateFraction = held - static_cast<float>(m_stateTap);
+        m_spaced = held != 1.0f;
+        m_states.fill(0.0f);
+    }
 
     /** Zeroes the line and the damping memory, so that nothing written before comes back. */
     void mute()
     {
         ReverbLine::mute();
         m_filterState = 0.0f;
+        m_states.fill(0.0f);
     }
 
     /** Writes input into the line and gives the sample written `size` calls ago. */
     float process(float input)
     {
         const float y = flushDenormal(read());
+        if (m_spaced)
+            return processSpaced(input, y);
         m_filterState = flushDenormal(m_filterState * m_damping + y * m_dampingComplement);
         writeAndAdvance(input + m_filterState * m_feedback);
         return y;
     }
 
   private:
+    static constexpr int kStates = 8;
+    float processSpaced(float input, float y)
+    {
+        const auto at = [this](int back)
+        { return m_states[static_cast<size_t>((m_stateAt - back + 1) & (kStates - 1))]; };
+        const float before = at(m_stateTap) * (1.0f - m_stateFraction) + at(m_stateTap + 1) * m_stateFraction;
+        m_filterState = flushDenormal(before * m_damping + y * m_dampingComplement);
+        m_stateAt = (m_stateAt + 1) & (kStates - 1);
+        m_states[static_cast<size_t>(m_stateAt)] = m_filterState;
+        writeAndAdvance(input + m_filterState * m_feedback);
+        return y;
+    }
+
     float m_feedback = 0.0f;
     float m_filterState = 0.0f; // damping low-pass memory
     float m_damping = 0.0f;
     float m_dampingComplement = 1.0f;
+    // With a damping spacing: the last states (newest at m_stateAt), the tap and its fraction.
+    bool m_spaced = false;
+    std::array<float, kStates> m_states{};
+    int m_stateAt = 0;
+    int m_stateTap = 1;
+    float m_stateFraction = 0.0f;
 };

@@ -104,12 +104,9 @@ void revmodel::update()
         m_effectiveDamp = m_damp;
         m_inputGain = kFixedGain;
     }
-    // The damping low-pass runs once per sample: at another rate its memory share is raised to
-    // the power 44100 / rate, so that it keeps its corner frequency.
-    float damping = m_effectiveDamp;
-    if (m_timeBase != kReferenceRate)
-        damping =
-            static_cast<float>(std::pow(static_cast<double>(m_effectiveDamp), kReferenceRate / m_timeBase));
+    // At another rate the damping low-pass keeps from its state 1/44100 s ago (comb::setdampspacing),
+    // so the plain damping gives its 44.1 kHz response.
+    const float damping = m_effectiveDamp;
     for (int i = 0; i < kCombCount; ++i)
     {
         for (comb* c : {&m_leftCombs[i], &m_rightCombs[i]})
@@ -156,22 +153,28 @@ void revmodel::setTimeBase(float rate)
 
 void revmodel::setLines()
 {
-    const auto scaled = [this](int samples)
+    // At 44.1 kHz whole lengths; elsewhere the same times, read between samples, and the damping's
+    // state of 1/44100 s ago, so that the rooms' modes and their damping stay where they are.
+    const double spacing = static_cast<double>(m_timeBase) / kReferenceRate;
+    const bool plain = m_timeBase == kReferenceRate;
+    const auto place = [&](ReverbLine& line, float* store, int samples)
     {
-        if (m_timeBase == kReferenceRate)
-            return samples;
-        const long length = std::lround(samples * (static_cast<double>(m_timeBase) / kReferenceRate));
-        return static_cast<int>(std::clamp(length, 1L, static_cast<long>(kLineStore)));
+        if (plain)
+            line.setbuffer(store, samples);
+        else
+            line.setbufferDelay(store, kLineStore, samples * spacing);
     };
     for (int i = 0; i < kCombCount; ++i)
     {
-        m_leftCombs[i].setbuffer(m_combLines[2 * i], scaled(kCombTuning[i]));
-        m_rightCombs[i].setbuffer(m_combLines[2 * i + 1], scaled(kCombTuning[i] + kStereoSpread));
+        place(m_leftCombs[i], m_combLines[2 * i], kCombTuning[i]);
+        place(m_rightCombs[i], m_combLines[2 * i + 1], kCombTuning[i] + kStereoSpread);
+        for (comb* c : {&m_leftCombs[i], &m_rightCombs[i]})
+            c->setdampspacing(plain ? 1.0f : static_cast<float>(spacing));
     }
     for (int i = 0; i < kAllpassCount; ++i)
     {
-        m_leftAllpasses[i].setbuffer(m_allpassLines[2 * i], scaled(kAllpassTuning[i]));
-        m_rightAllpasses[i].setbuffer(m_allpassLines[2 * i + 1], scaled(kAllpassTuning[i] + kStereoSpread));
+        place(m_leftAllpasses[i], m_allpassLines[2 * i], kAllpassTuning[i]);
+        place(m_rightAllpasses[i], m_allpassLines[2 * i + 1], kAllpassTuning[i] + kStereoSpread);
     }
 }
 

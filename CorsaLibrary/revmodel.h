@@ -8,8 +8,8 @@
  * The reverb: per channel eight damped feedback combs in parallel, then four all-passes
  * in series; the right channel's lines are 23 samples longer than the left's. Every
  * line lives in a fixed store inside the object (no allocation). The lengths are given in
- * samples at 44.1 kHz; setTimeBase scales them and the damping to another rate, so that
- * the room sounds the same there (up to 192 kHz). Not copyable: the combs point into the
+ * samples at 44.1 kHz; setTimeBase keeps their times and the damping's response at another
+ * rate, so that the room sounds the same there (up to 192 kHz). Not copyable: the combs point into the
  * object's own stores.
  */
 class revmodel
@@ -49,10 +49,10 @@ class revmodel
     /** Records the host's rate (whole samples per second) and mutes when asked; the
      * line lengths stay as they are. */
     void updateSamplerate(bool muteLines, float rate);
-    /** Line lengths and damping for `rate` (Hz): the lengths scaled by rate / 44100 and rounded
-     *  (held within the stores), the damping low-pass keeping its corner frequency. Mutes the
-     *  lines. At 44.1 kHz the constructed lengths and the plain damping. Not the audio thread
-     *  while it processes. */
+    /** Lines and damping for `rate` (Hz): each line read rate / 44100 times its length back,
+     *  between samples, and the damping low-pass keeping from its state of 1/44100 s ago, so that
+     *  both respond as at 44.1 kHz below 22 kHz. Mutes the lines. At 44.1 kHz the constructed
+     *  lengths and the plain damping. Not the audio thread while it processes. */
     void setTimeBase(float rate);
 
     // --- audio thread ---

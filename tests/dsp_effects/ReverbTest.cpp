@@ -242,28 +242,71 @@ TEST(Reverb, RateChangeKeepsTheLengths)
     EXPECT_FALSE(reverb->Idle());
 }
 
-// The time base scales the lengths (rounded) and keeps the damping's corner frequency; 44.1 kHz
-// gives back the constructed lengths and damping exactly.
-TEST(Reverb, TimeBaseScalesTheLinesAndTheDamping)
+// The time base keeps the lines' delays in seconds (read between samples) and the damping's
+// response (its state of 1/44100 s ago); 44.1 kHz gives back the constructed lengths and damping
+// exactly.
+TEST(Reverb, TimeBaseKeepsTheDelaysAndTheDamping)
 {
     auto reverb = std::make_unique<revmodel>();
     reverb->setdamp(0.5f); // damping 0.2
     reverb->setTimeBase(96000.0f);
-    EXPECT_EQ(reverb->getComb(0, 0).getsize(), 2429);   // 1116 x 96000 / 44100 = 2429.4
-    EXPECT_EQ(reverb->getComb(1, 7).getsize(), 3568);   // 1639 x ... = 3567.9
-    EXPECT_EQ(reverb->getAllpass(1, 3).getsize(), 540); // 248 x ... = 539.9
-    EXPECT_FLOAT_EQ(reverb->getComb(0, 3).getdamp(), float(std::pow(0.2, 44100.0 / 96000.0)));
+    EXPECT_FLOAT_EQ(reverb->getComb(0, 0).getdelay(), float(1116 * 96000.0 / 44100.0));
+    EXPECT_FLOAT_EQ(reverb->getComb(1, 7).getdelay(), float(1639 * 96000.0 / 44100.0));
+    EXPECT_FLOAT_EQ(reverb->getAllpass(1, 3).getdelay(), float(248 * 96000.0 / 44100.0));
+    EXPECT_EQ(reverb->getComb(0, 0).getsize(), 2429 + 4);
+    EXPECT_FLOAT_EQ(reverb->getComb(0, 3).getdamp(), 0.2f);
     reverb->setTimeBase(192000.0f); // the longest line still fits its store
-    EXPECT_EQ(reverb->getComb(1, 7).getsize(), 7136);
-    EXPECT_LE(7136, revmodel::kLineStore);
+    EXPECT_LE(reverb->getComb(1, 7).getsize(), revmodel::kLineStore);
+    EXPECT_FLOAT_EQ(reverb->getComb(1, 7).getdelay(), float(1639 * 192000.0 / 44100.0));
     reverb->setdamp(0.25f); // a later setting keeps the time base
-    EXPECT_FLOAT_EQ(reverb->getComb(1, 0).getdamp(), float(std::pow(0.1, 44100.0 / 192000.0)));
+    EXPECT_FLOAT_EQ(reverb->getComb(1, 0).getdamp(), 0.1f);
     reverb->setTimeBase(44100.0f);
     EXPECT_EQ(reverb->getComb(0, 0).getsize(), 1116);
     EXPECT_EQ(reverb->getAllpass(1, 3).getsize(), 248);
     EXPECT_EQ(reverb->getComb(1, 0).getdamp(), 0.25f * 0.4f);
     reverb->setTimeBase(NAN); // ignored
     EXPECT_EQ(reverb->getComb(0, 0).getsize(), 1116);
+}
+
+// A line read between samples gives the sample written `delay` calls ago: exactly at a whole
+// delay, and a straight line's value between samples (the polynomial holds it). A comb whose
+// damping keeps its state of 2 samples ago at 88.2 kHz answers an impulse as the 44.1 kHz comb
+// does on every other sample.
+TEST(Reverb, LinesReadBetweenSamplesAndSpacedDamping)
+{
+    std::vector<float> store(64, 0.0f);
+    for (double delay : {10.0, 10.25, 17.5})
+    {
+        allpass a; // feedback 0: output = read - input
+        a.setbufferDelay(store.data(), 64, delay);
+        for (int n = 0; n < 100; ++n)
+        {
+            const float y = a.process(static_cast<float>(n)); // (n - delay) - n once the line is full
+            if (n >= 30)
+            {
+                ASSERT_NEAR(y, -delay, 1e-3) << delay << " " << n;
+            }
+        }
+    }
+    std::vector<float> line44(16), line88(32);
+    comb slow, fast;
+    slow.setbuffer(line44.data(), 7);
+    fast.setbuffer(line88.data(), 14);
+    for (comb* c : {&slow, &fast})
+    {
+        c->setfeedback(0.8f);
+        c->setdamp(0.3f);
+        c->mute();
+    }
+    fast.setdampspacing(2.0f);
+    for (int n = 0; n < 200; ++n)
+    {
+        const float y = slow.process(n == 0 ? 1.0f : 0.0f);
+        const float y0 = fast.process(n == 0 ? 1.0f : 0.0f);
+        const float y1 = fast.process(0.0f);
+        ASSERT_FLOAT_EQ(y0, y) << n;
+        ASSERT_EQ(y1, 0.0f) << n;
+    }
 }
 
 TEST(Reverb, FrameAndBlockFormsAgreeAtAnyWidth)

@@ -43,10 +43,11 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
         double tolerance[3]; // dB, below 5.7 kHz, 5.7 to 11.3 kHz, 11.3 to 15 kHz
     };
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
-    // whose room modes move by the rounding of the scaled line lengths and whose damping's one-pole
-    // filters differ near 22 kHz.
+    // whose lines keep their delays in seconds (read between samples) and whose damping keeps its
+    // 44.1 kHz response: with rounded lengths and damping one-poles designed per rate the room's
+    // modes moved and 5.7 to 11.3 kHz was up to 2.2 dB off.
     const Case cases[] = {{"defaults", {}, {0.5, 0.5, 1.2}},
-                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {1.0, 2.5, 3.0}}};
+                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {0.5, 0.5, 2.0}}};
     for (const Case& c : cases)
     {
         const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
