@@ -1,10 +1,12 @@
 // What the GDI+ back end does beyond the kit's shared drawing tests: transparent pixels
-// through PNG files, non-ASCII file names, bitmaps drawn under a scaling transform, and the
-// anti-aliased coverage of shapes whichever GDI+ draws them.
+// through PNG files, non-ASCII file names, bitmaps drawn under a scaling transform, the
+// anti-aliased coverage of shapes whichever GDI+ draws them, and strokes of small curves far
+// from the origin.
 #include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -77,4 +79,38 @@ TEST(GdiplusDrawing, AntiAliasedEdgesAreCoveredByArea)
     EXPECT_TRUE(nearColour(pixelAt(b, 10, 5), CColor(128, 128, 128, 255), 3)) << "half covered";
     EXPECT_EQ(pixelAt(b, 10, 10), kBlackCColor);
     EXPECT_EQ(pixelAt(b, 10, 15), kWhiteCColor);
+}
+
+TEST(GdiplusDrawing, StrokedCurvesFarFromTheOriginKeepTheirShape)
+{
+    // Small rounded corners a few hundred pixels from the origin, stroked wider than their
+    // radius (the editor's bellows folds): the outline of each curve must be found in finite
+    // steps, and a circle's stroke must stay round.
+    auto c = canvas(420, 440, kWhiteCColor);
+    c->setDrawMode(kAntiAliasing);
+    c->setFrameColor(kBlackCColor);
+    c->setLineWidth(2.5 * 1.98);
+    auto fold = owned(c->createGraphicsPath());
+    fold->addRoundRect(CRect(332.64, 194.04, 341.55, 431.2), 0.5);
+    c->drawGraphicsPath(fold.get(), kPathStroked);
+    c->setLineWidth(2);
+    auto ring = owned(c->createGraphicsPath());
+    ring->addEllipse(CRect(300, 40, 400, 140)); // centre (350, 90), radius 50
+    c->drawGraphicsPath(ring.get(), kPathStroked);
+    c->endDraw();
+    CBitmap* b = c->getBitmap();
+    EXPECT_EQ(pixelAt(b, 332, 300), kBlackCColor) << "the fold's left side";
+    EXPECT_EQ(pixelAt(b, 337, 431), kBlackCColor) << "the fold's bottom side";
+    EXPECT_EQ(pixelAt(b, 337, 300), kWhiteCColor) << "inside the fold";
+    EXPECT_EQ(pixelAt(b, 320, 300), kWhiteCColor) << "outside the fold";
+    for (int degrees = 0; degrees < 360; degrees += 15)
+    {
+        const double a = degrees * 3.14159265358979 / 180.;
+        const int x = static_cast<int>(std::floor(350 + 50 * std::cos(a)));
+        const int y = static_cast<int>(std::floor(90 + 50 * std::sin(a)));
+        EXPECT_LT(pixelAt(b, x, y).red, 100) << "the ring at " << degrees << " degrees";
+        const int ix = static_cast<int>(std::floor(350 + 46 * std::cos(a)));
+        const int iy = static_cast<int>(std::floor(90 + 46 * std::sin(a)));
+        EXPECT_EQ(pixelAt(b, ix, iy), kWhiteCColor) << "inside the ring at " << degrees << " degrees";
+    }
 }

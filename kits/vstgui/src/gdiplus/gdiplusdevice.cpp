@@ -5,8 +5,10 @@
 #include "win32/widestring.h"
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace VSTGUI
 {
@@ -184,16 +186,79 @@ Path newPath(Gdiplus::FillMode mode = Gdiplus::FillModeWinding)
     return Path(p);
 }
 
+/** A copy of `path` whose Bezier curves are replaced by lines, none further than 1/32 of a device
+ *  pixel (under `t`) from its curve. GDI+ widens curves by flattening them itself, and wine's
+ *  flattening works in single precision on absolute coordinates: for a small curve far from the
+ *  origin its test of flatness never succeeds and the recursion ends in a stack overflow. */
+Path flattened(Gdiplus::GpPath* path, const CGraphicsTransform& t)
+{
+    INT count = 0;
+    Gdiplus::FillMode mode = Gdiplus::FillModeWinding;
+    if (gdip::GdipGetPointCount(path, &count) != Gdiplus::Ok || count <= 0 ||
+        gdip::GdipGetPathFillMode(path, &mode) != Gdiplus::Ok)
+        return nullptr;
+    std::vector<Gdiplus::PointF> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    if (gdip::GdipGetPathPoints(path, points.data(), count) != Gdiplus::Ok ||
+        gdip::GdipGetPathTypes(path, types.data(), count) != Gdiplus::Ok)
+        return nullptr;
+    std::vector<Gdiplus::PointF> linePoints;
+    std::vector<BYTE> lineTypes;
+    linePoints.reserve(points.size());
+    lineTypes.reserve(types.size());
+    const auto device = [&t](const Gdiplus::PointF& p) { return t.transform(CPoint(p.X, p.Y)); };
+    for (size_t i = 0; i < points.size();)
+    {
+        const bool curve = (types[i] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeBezier;
+        if (!curve || i == 0 || i + 2 >= points.size())
+        {
+            linePoints.push_back(points[i]);
+            lineTypes.push_back(types[i]);
+            ++i;
+            continue;
+        }
+        // The curve from the previous point through three more. Cut evenly in n pieces, it lies
+        // within 1.5 L / n^2 of its chords, L being its control polygon's length.
+        const Gdiplus::PointF p[4] = {points[i - 1], points[i], points[i + 1], points[i + 2]};
+        double length = 0.;
+        for (int k = 0; k < 3; ++k)
+        {
+            const CPoint a = device(p[k]), b = device(p[k + 1]);
+            length += std::hypot(b.x - a.x, b.y - a.y);
+        }
+        const int pieces =
+            static_cast<int>(std::min(1024., std::max(1., std::ceil(std::sqrt(48. * length)))));
+        for (int k = 1; k <= pieces; ++k)
+        {
+            const double u = static_cast<double>(k) / pieces, v = 1. - u;
+            const double w0 = v * v * v, w1 = 3. * v * v * u, w2 = 3. * v * u * u, w3 = u * u * u;
+            linePoints.push_back(
+                Gdiplus::PointF(static_cast<REAL>(w0 * p[0].X + w1 * p[1].X + w2 * p[2].X + w3 * p[3].X),
+                                static_cast<REAL>(w0 * p[0].Y + w1 * p[1].Y + w2 * p[2].Y + w3 * p[3].Y)));
+            // The curve's end keeps its marks (the end of a closed figure, a marker).
+            lineTypes.push_back(k == pieces
+                                    ? static_cast<BYTE>((types[i + 2] & ~Gdiplus::PathPointTypePathTypeMask) |
+                                                        Gdiplus::PathPointTypeLine)
+                                    : static_cast<BYTE>(Gdiplus::PathPointTypeLine));
+        }
+        i += 3;
+    }
+    Gdiplus::GpPath* raw = nullptr;
+    if (gdip::GdipCreatePath2(linePoints.data(), lineTypes.data(), static_cast<INT>(linePoints.size()), mode,
+                              &raw) != Gdiplus::Ok)
+        return nullptr;
+    return Path(raw);
+}
+
 /** The outline of `path` stroked `width` wide under `t`, in device coordinates, to be filled
  *  (non-zero). A transform that stretches unevenly gets the width of its mean scale. The
  *  outline is made at a larger scale: GDI+ widens by at least one unit. */
 Path strokeOutline(Gdiplus::GpPath* path, const CGraphicsTransform& t, double width)
 {
     constexpr double kEnlarge = 64.;
-    Gdiplus::GpPath* raw = nullptr;
-    if (gdip::GdipClonePath(path, &raw) != Gdiplus::Ok)
+    Path outline = flattened(path, t);
+    if (!outline)
         return nullptr;
-    Path outline(raw);
     Matrix enlarge = toMatrix(CGraphicsTransform(kEnlarge, 0., 0., kEnlarge, 0., 0.) * t);
     Matrix reduce = toMatrix(CGraphicsTransform(1. / kEnlarge, 0., 0., 1. / kEnlarge, 0., 0.));
     const double stretch = std::sqrt(std::fabs(t.m11 * t.m22 - t.m12 * t.m21));
