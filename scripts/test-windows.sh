@@ -50,14 +50,14 @@ trap cleanup EXIT
 unset DISPLAY WAYLAND_DISPLAY
 # One wine server for the whole run: each program then starts in a second instead of several.
 wineserver -p
-# The GUI kit's window tests need an X server for wine: one private Xvfb serves the prefix's
-# start and the suites (without Xvfb they skip themselves).
-tests/vstgui_x11/run-with-xvfb.sh bash -c \
-  '"$0" wineboot -i >/dev/null 2>&1; cd build/windows-x64 && ctest --output-on-failure --timeout 300' "$wine"
-
 # End to end against the Linux plug-in (built here if the release tree lacks it).
 bash scripts/build.sh release windows_e2e_tests >/dev/null
-TAVO_WINE=$wine TAVO_WIN_HOST=$PWD/build/windows-x64/tools/tavo-host/tavo-host.exe \
-  TAVO_WIN_FOLDER=$PWD/build/windows-x64/TavoWin \
-  build/release/tests/windows_e2e/windows_e2e_tests
+# The GUI kit's window tests and the editors of the end-to-end tests need an X server for wine
+# (and the Linux editor beside it): one private Xvfb serves the prefix's start, the suites and
+# the end-to-end tests (without Xvfb the window tests and the editors skip themselves).
+export TAVO_WINE=$wine TAVO_WIN_HOST=$PWD/build/windows-x64/tools/tavo-host/tavo-host.exe \
+  TAVO_WIN_FOLDER=$PWD/build/windows-x64/TavoWin
+tests/vstgui_x11/run-with-xvfb.sh bash -c \
+  '"$0" wineboot -i >/dev/null 2>&1; (cd build/windows-x64 && ctest --output-on-failure --timeout 300) &&
+   build/release/tests/windows_e2e/windows_e2e_tests' "$wine"
 echo "Windows part: $(($(date +%s) - start)) s"

@@ -1,50 +1,27 @@
 // The Windows plug-in library (x86-64 build) driven by the Windows tavo-host under 64-bit wine and
 // compared with the Linux plug-in driven by the Linux tavo-host: the same parameter table, the
 // same sound within float tolerance, and host chunks that travel between the two.
-//
-// scripts/test-windows.sh sets TAVO_WINE (the 64-bit wine loader), TAVO_WIN_HOST (tavo-host.exe)
-// and TAVO_WIN_FOLDER (the built TavoWin folder). Each test plays a copy of the folder, so the
-// user folders that the library creates beside itself never land in the build output.
-#include "HostTestSupport.h"
+// scripts/test-windows.sh runs them (WindowsE2eSupport.h).
+#include "WindowsE2eSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+using namespace wine2e;
 
 namespace
 {
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-/** The Windows name of a Linux path under wine's drive Z: (the root folder). */
-std::string windowsPath(const std::string& path)
-{
-    std::string result = "Z:" + fs::absolute(path).lexically_normal().string();
-    std::replace(result.begin(), result.end(), '/', '\\');
-    return result;
-}
 
 /** Drops carriage returns (Windows standard output ends lines with CR LF) and the first line
     ("Plug-in <path>"), which names each plug-in's own file. */
 std::string comparableTable(const std::string& text)
 {
-    std::string result;
-    for (char c : text)
-        if (c != '\r')
-            result += c;
+    std::string result = withoutCarriageReturns(text);
     if (result.rfind("Plug-in", 0) == 0)
         result.erase(0, result.find('\n') + 1);
     return result;
@@ -65,44 +42,6 @@ std::vector<std::string> demoArguments()
         }
     return args;
 }
-
-class WindowsLibrary : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        m_wine = environment("TAVO_WINE");
-        m_host = environment("TAVO_WIN_HOST");
-        const std::string folder = environment("TAVO_WIN_FOLDER");
-        if (m_wine.empty() || m_host.empty() || folder.empty())
-            GTEST_SKIP() << "run by scripts/test-windows.sh (TAVO_WINE, TAVO_WIN_HOST, TAVO_WIN_FOLDER)";
-        m_temp = hosttest::makeTempDir();
-        ASSERT_FALSE(m_temp.empty());
-        m_folder = m_temp + "/TavoWin";
-        fs::copy(folder, m_folder, fs::copy_options::recursive);
-        ASSERT_TRUE(fs::exists(m_folder + "/TavoWin.dll"));
-    }
-
-    /** tavo-host.exe under wine with the arguments; paths among them are given in Windows form. */
-    hosttest::ToolResult windows(const std::vector<std::string>& args) const
-    {
-        std::vector<std::string> all{m_host};
-        all.insert(all.end(), args.begin(), args.end());
-        return hosttest::runTool(m_wine, all);
-    }
-    static hosttest::ToolResult linux(const std::vector<std::string>& args)
-    {
-        return hosttest::runTool(TAVO_HOST_EXE, args);
-    }
-
-    std::string dll() const { return windowsPath(m_folder + "/TavoWin.dll"); }
-    std::string temp(const std::string& name) const { return m_temp + "/" + name; }
-
-    std::string m_wine;
-    std::string m_host;
-    std::string m_temp;
-    std::string m_folder;
-};
 
 TEST_F(WindowsLibrary, ShowsTheSameInfoTableAsTheLinuxPlugin)
 {
