@@ -1,5 +1,7 @@
 #include "DelayL.h"
 
+#include "FractionalDelay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,14 +61,8 @@ DelayL::Tap DelayL::placeTap(float delay, float share) const
         tap.index += m_lineLength;
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
-    for (int k = 0; k < 6; ++k) // Lagrange weights of the points -2..3 at f
-    {
-        float w = share;
-        for (int j = 0; j < 6; ++j)
-            if (j != k)
-                w *= (f - static_cast<float>(j - 2)) / static_cast<float>(k - j);
-        tap.weight[k] = w;
-    }
+    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz).
+    fractionalDelayWeights(f, fractionalDelayBand(44100.0 * m_spacing), share, tap.weight);
     return tap;
 }
 

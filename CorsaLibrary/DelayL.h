@@ -32,7 +32,7 @@ class DelayL
     /**
      * Reads the line as the same line at a rate `spacing` times lower reads it: a delay d becomes
      * k and k + 1 samples of that rate (k x spacing and (k + 1) x spacing samples here, each read
-     * by the polynomial through six samples), weighted by the fraction of d / spacing, so that a
+     * by six samples, FractionalDelay.h), weighted by the fraction of d / spacing, so that a
      * comb keeps the response it has at the lower rate; delays are then held between 3 x spacing
      * and maxDelay - spacing - 2 samples. 1 (or less, or not finite): the plain read.
      */
@@ -90,8 +90,8 @@ class DelayL
         { return m_outputs[static_cast<size_t>((m_outputAt - back) & (kOutputs - 1))]; };
         return at(m_outputTap - 1) * (1.0f - m_outputFraction) + at(m_outputTap) * m_outputFraction;
     }
-    /** A tap: the line between two samples by the polynomial through the two samples before the
-     *  read position and the four from there on (Lagrange weights, times the tap's share). */
+    /** A tap: the line between two samples by the two samples before the read position and the
+     *  four from there on (fractionalDelayWeights, times the tap's share). */
     struct Tap
     {
         long index = 0; // the first of the six samples

@@ -5,7 +5,7 @@
  * reverb, of which the first `size` samples are in use, and the read/write position.
  * A line is read either a whole number of samples back (its size), or, for a line that
  * keeps at a higher rate the delay in seconds it has at a lower one, a fractional delay
- * between samples by the polynomial through six of them.
+ * between samples by six of them.
  */
 class ReverbLine
 {
@@ -22,10 +22,10 @@ class ReverbLine
     }
     /**
      * Line storage of `store` samples read `delay` samples back (4 or more), between samples
-     * by Lagrange weights of six samples around it; the length in use is the delay's whole
-     * part plus 4 (held within the store). Restarts the position.
+     * by weights of six samples around it that keep the level up to 16 kHz at `rate` (Hz); the length in use
+     * is the delay's whole part plus 4 (held within the store). Restarts the position.
      */
-    void setbufferDelay(float* buffer, int store, double delay);
+    void setbufferDelay(float* buffer, int store, double delay, double rate);
     int getsize() const { return m_size; }
     /** Samples between a write and its read (the size, or the fractional delay). */
     float getdelay() const { return m_delay; }

@@ -162,7 +162,7 @@ void revmodel::setLines()
         if (plain)
             line.setbuffer(store, samples);
         else
-            line.setbufferDelay(store, kLineStore, samples * spacing);
+            line.setbufferDelay(store, kLineStore, samples * spacing, m_timeBase);
     };
     for (int i = 0; i < kCombCount; ++i)
     {

@@ -1,10 +1,14 @@
 #include "Filter.h"
 #include "Measure.h"
+#include "FractionalDelay.h"
 #include "MultiButterworth.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <cstring>
 
 using dsp_effects_test::kPi;
@@ -472,4 +476,38 @@ TEST(StateVariableFilter, StaysBoundedAtTheHighestCoefficientAndLeastDamping)
         EXPECT_LT(peak, 100.0f) << type;
         EXPECT_TRUE(std::isfinite(peak)) << type;
     }
+}
+
+// Reading a line between samples at 48 kHz: the six weights keep the level up to 16 kHz for every
+// fraction (the polynomial through the same six samples loses 1.4 dB at 15 kHz halfway between
+// samples), and the gain and delay at 0 Hz exactly.
+TEST(FractionalDelay, KeepsTheLevelUpTo16kHzAt48kHz)
+{
+    const double rate = 48000.0;
+    double worst = 0.0;
+    for (int step = 0; step <= 20; ++step)
+    {
+        const double fraction = step / 20.0;
+        float weights[6];
+        fractionalDelayWeights(fraction, fractionalDelayBand(rate), 1.0f, weights);
+        double sum = 0.0, moment = 0.0;
+        for (int k = 0; k < 6; ++k)
+        {
+            sum += weights[k];
+            moment += weights[k] * (k - 2 - fraction);
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-5) << fraction;
+        EXPECT_NEAR(moment, 0.0, 1e-4) << fraction;
+        for (double hz = 500.0; hz <= 16000.0; hz += 500.0)
+        {
+            const double w = 2.0 * M_PI * hz / rate;
+            std::complex<double> response = 0.0;
+            for (int k = 0; k < 6; ++k)
+                response += double(weights[k]) * std::polar(1.0, -w * (k - 2 - fraction));
+            worst = std::max(worst, std::fabs(20.0 * std::log10(std::abs(response))));
+            EXPECT_LT(std::fabs(std::arg(response)), 0.05) << fraction << " " << hz;
+        }
+    }
+    std::printf("largest level error up to 16 kHz: %.3f dB\n", worst);
+    EXPECT_LT(worst, 0.6);
 }

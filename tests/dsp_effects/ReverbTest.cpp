@@ -278,7 +278,7 @@ TEST(Reverb, LinesReadBetweenSamplesAndSpacedDamping)
     for (double delay : {10.0, 10.25, 17.5})
     {
         allpass a; // feedback 0: output = read - input
-        a.setbufferDelay(store.data(), 64, delay);
+        a.setbufferDelay(store.data(), 64, delay, 48000.0);
         for (int n = 0; n < 100; ++n)
         {
             const float y = a.process(static_cast<float>(n)); // (n - delay) - n once the line is full

@@ -32,8 +32,9 @@ std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, 
 // 44.1 kHz response at every rate (designed at 44.1 kHz it loses up to 5 dB more at 15 kHz than the
 // same corner designed at 96 kHz); the voices' modulation inputs act, and their combs read and feed
 // back, after the times they have at 44.1 kHz (one sample there: a shorter time at a higher rate
-// gave up to 3.5 dB more in the top band). What is left above 11.3 kHz is mostly the interpolation
-// between samples that 48 and 96 kHz need and 88.2 kHz does not.
+// gave up to 3.5 dB more in the top band). Reads between samples keep the level up to 16 kHz (a
+// polynomial through the same six samples lost 1 dB of the top band at 48 kHz). What is left above
+// 11.3 kHz is the interpolation of the modulation inputs and the breath noise's playback.
 TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
 {
     struct Case
@@ -46,8 +47,8 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
     // whose lines keep their delays in seconds (read between samples) and whose damping keeps its
     // 44.1 kHz response: with rounded lengths and damping one-poles designed per rate the room's
     // modes moved and 5.7 to 11.3 kHz was up to 2.2 dB off.
-    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 1.2}},
-                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {0.5, 0.5, 2.0}}};
+    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 0.8}},
+                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {0.5, 0.5, 1.0}}};
     for (const Case& c : cases)
     {
         const std::vector<double> reference = chordSpectrum(44100.0, c.settings);

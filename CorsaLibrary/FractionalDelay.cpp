@@ -1,0 +1,56 @@
+#include "FractionalDelay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr int kPoints = 6;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kExact = 1e4;
+
+/** The integral of cos(w x) for w from 0 to band. */
+double bandIntegral(double band, double x)
+{
+    return std::fabs(x) < 1e-12 ? band : std::sin(band * x) / x;
+}
+} // namespace
+
+void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights)
+{
+    // Minimising the integral of |sum w_k e^(-j w k) - e^(-j w fraction)|^2 over w up to the edge
+    // gives the normal equations sum_l w_l I(k - l) = I(k - fraction); a tiny ridge keeps them
+    // solvable for a narrow band.
+    double normal[kPoints][kPoints + 1];
+    for (int k = 0; k < kPoints; ++k)
+    {
+        // Heavily weighted: the gain (sum of weights) and the delay (first moment) at 0 Hz exact,
+        // since a comb's feedback repeats any error at low frequencies.
+        const double dk = (k - 2) - fraction;
+        for (int l = 0; l < kPoints; ++l)
+        {
+            const double dl = (l - 2) - fraction;
+            normal[k][l] = bandIntegral(bandEdge, k - l) + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
+        }
+        normal[k][kPoints] = bandIntegral(bandEdge, dk) + kExact;
+    }
+    for (int col = 0; col < kPoints; ++col) // symmetric positive definite: no pivoting needed
+    {
+        for (int r = 0; r < kPoints; ++r)
+        {
+            if (r == col)
+                continue;
+            const double k = normal[r][col] / normal[col][col];
+            for (int c = col; c <= kPoints; ++c)
+                normal[r][c] -= k * normal[col][c];
+        }
+    }
+    for (int k = 0; k < kPoints; ++k)
+        weights[k] = static_cast<float>(share * normal[k][kPoints] / normal[k][k]);
+}
+
+double fractionalDelayBand(double rate)
+{
+    return std::min(2.0 * kPi * 16000.0 / rate, 0.9 * kPi);
+}
