@@ -28,8 +28,12 @@ fi
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DTAVO_WERROR=ON) ;;
   debug)   args=(-DCMAKE_BUILD_TYPE=Debug) ;;
-  asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=address -DTAVO_BUILD_BENCH=OFF) ;;
-  tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_SANITIZE=thread -DTAVO_BUILD_BENCH=OFF) ;;
+  # The sanitizer builds optimise a little (-O1, -O2) so the suites run in reasonable time, and keep
+  # line tables only (-g1): reports still name file and line, and the build is a third quicker.
+  asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=address -DTAVO_BUILD_BENCH=OFF
+                 "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1") ;;
+  tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVO_SANITIZE=thread -DTAVO_BUILD_BENCH=OFF
+                 "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$kind" -G Ninja "${args[@]}" >/dev/null

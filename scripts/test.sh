@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the Release build (warnings as errors), then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build (every
-# test: host threads, the audio thread and the editor's idle meet in many of them), the
+# AddressSanitizer + UndefinedBehaviorSanitizer build, then the ThreadSanitizer build of the
+# suites in which threads meet, the
 # fuzzer, and the Windows plug-in library (both architectures built, the 64-bit one tested under wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +23,13 @@ bash scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest build/asan
 
-bash scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan
+# ThreadSanitizer finds races, so it runs the suites in which a second thread starts: host threads,
+# the audio thread, the editor's idle and the file watchers meet there. (The other suites start no
+# thread; measured with strace. A suite that starts one belongs in this list.)
+threaded=(core_tests plugin_threads_tests editor_tests platform_tests conversion_tests
+  flat_keyboard_and_graphs_tests vstgui_tests)
+bash scripts/build.sh tsan "${threaded[@]}"
+TSAN_OPTIONS=halt_on_error=1 run_ctest build/tsan -E '_NOT_BUILT$'
 # Fuzzing: every reader of outside data through its real reading path, a fixed number of inputs
 # from a fixed seed, address + undefined sanitizers, seeded with the shipped files where there are
 # some. The counts keep the whole under about two minutes on two cores.
