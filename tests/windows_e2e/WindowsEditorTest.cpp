@@ -112,19 +112,20 @@ class WindowsEditor : public WindowsLibrary, public ::testing::WithParamInterfac
         WindowsLibrary::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        forgetWindowsZoom(); // the editor opens at its design size
+        forgetWindowsPreferences(); // the editor opens at its design size, in the default theme
         fs::create_directories(temp("home"));
     }
     void TearDown() override
     {
         if (!m_wine.empty())
-            forgetWindowsZoom(); // the prefix serves the other tests too
+            forgetWindowsPreferences(); // the prefix serves the other tests too
     }
 
-    /** Removes the saved zoom level from the prefix's registry (absent already is fine). */
-    void forgetWindowsZoom() const
+    /** Removes the editor's saved preferences (zoom, theme) from the prefix's registry (absent
+        already is fine). */
+    void forgetWindowsPreferences() const
     {
-        wine({"reg", "delete", "HKCU\\Software\\Ombrelune\\TavoLX", "/v", "skin", "/f"});
+        wine({"reg", "delete", "HKCU\\Software\\Ombrelune\\TavoLX", "/f"});
     }
 
     /** The editor command's arguments with the events and the screenshot. */

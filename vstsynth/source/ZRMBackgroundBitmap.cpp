@@ -66,6 +66,11 @@ ZRMBackgroundBitmap::ZRMBackgroundBitmap(CCoord width, CCoord height, const Tavo
         Platform::messageBox("Cannot create IPlatformFont", "Failure", 0);
     const std::string logoPath = Platform::getPathForAppResource("tavo_logo.png");
     m_logo = new CBitmap(logoPath.empty() ? nullptr : IPlatformBitmap::createFromPath(logoPath.c_str()));
+#ifdef _WIN32
+    // The Windows editor says so, at every rendering of the panel; the others only leave it out.
+    if (!m_logo->isLoaded())
+        Platform::messageBox("tavo_logo.png is missing!", "Warning", 0);
+#endif
 }
 
 ZRMBackgroundBitmap::~ZRMBackgroundBitmap()

@@ -171,16 +171,23 @@ void myEditor::close()
         std::lock_guard<std::mutex> lock(m_noticesMutex);
         m_notices.clear();
     }
-    m_keyboard = nullptr;
-    if (m_toolTip)
-        m_toolTip->removeDependency(this);
-    if (m_advancedViewSwitch)
-        m_advancedViewSwitch->removeDependency(this);
-    m_toolTip = nullptr;
-    m_advancedViewSwitch = nullptr;
+    {
+#ifdef _WIN32
+        // The Windows editor lets go of these under its lock; the frame is released after.
+        Platform::CriticalSection::Holder hold(m_closeLock);
+#endif
+        AEffEditor::close(); // forgets the host's window
+        m_keyboard = nullptr;
+        if (m_toolTip)
+            m_toolTip->removeDependency(this);
+        if (m_advancedViewSwitch)
+            m_advancedViewSwitch->removeDependency(this);
+        m_toolTip = nullptr;
+        m_advancedViewSwitch = nullptr;
+    }
     m_toolBar.forgetViews();
     m_controls.fill(nullptr);
-    AEffGUIEditor::close(); // forgets the host's window, then releases the frame and every view
+    AEffGUIEditor::close(); // releases the frame and every view
     endOpenGestures();      // releasing a pressed control ended its gesture; this is a safety net
 }
 

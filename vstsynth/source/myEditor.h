@@ -11,7 +11,9 @@
  * controls, the toolbar and the theme and zoom changes. The core may call refreshParameter,
  * programChanged and setDisplayParameterInt from any thread (host threads; the audio thread for
  * MIDI program changes and keys played by MIDI): they only store the news in atomics, which the
- * next idle applies to the views. Nothing there blocks, allocates or touches a view.
+ * next idle applies to the views. Nothing there blocks, allocates or touches a view. The Windows
+ * editor also holds a critical section of its own while it closes (see close); nothing else
+ * takes it.
  */
 #include "EditorCore.h"
 #include "HelpTexts.h"
@@ -33,6 +35,10 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include "CriticalSection.h" // the lock held while closing
+#endif
 
 class CMultiSwitch;
 class CToolTip;
@@ -222,4 +228,10 @@ class myEditor : public EditorCore,
     // Per key: 1 lit, -1 darkened since the last idle, 0 nothing new.
     std::array<std::atomic<int8_t>, 128> m_newKeyMarks;
     std::atomic<bool> m_anyNewKeyMark{false};
+
+#ifdef _WIN32
+    /** Held by close while it lets go of the host's window, the keyboard, the help box and the
+        advanced-view switch. */
+    Platform::CriticalSection m_closeLock;
+#endif
 };
