@@ -72,6 +72,34 @@ TEST_F(HostEditor, WrongEventsFileIsRefusedBeforeLoading)
     EXPECT_EQ(openEditor("editor-bad", "jump 1 2\n", printed), 1);
 }
 
+TEST_F(HostEditor, AWindowLargerThanTheScreenIsAClearFailure)
+{
+    // The saved zoom is the largest (1663 x 1124), larger than the test server's screen.
+    if (DisplayWidth(display, DefaultScreen(display)) >= 1663 &&
+        DisplayHeight(display, DefaultScreen(display)) >= 1124)
+        GTEST_SKIP() << "the screen holds the largest editor";
+    const std::string config = outputPath("editor-too-large-config");
+    ::mkdir(config.c_str(), 0755);
+    std::ofstream(config + "/com.ombrelune.TavoLX.defaults") << "MacKitDefaults 1\nf\tskin\t5\n";
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const std::string errors = outputPath("editor-too-large.err");
+    const int status =
+        run({host, "editor", plugin, "--idle", "3", "--screenshot", outputPath("editor-too-large.png")},
+            outputPath("editor-too-large.out"), errors);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    std::stringstream said;
+    said << std::ifstream(errors).rdbuf();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.str().find("the window (1663 x 1124"), std::string::npos) << said.str();
+    EXPECT_NE(said.str().find("does not fit on the X screen"), std::string::npos) << said.str();
+    EXPECT_NE(said.str().find("cannot save the screenshot"), std::string::npos) << said.str();
+}
+
 TEST(HostEditorNoDisplay, ClearFailureWithoutADisplay)
 {
     const char* host = std::getenv("TAVO_HOST");

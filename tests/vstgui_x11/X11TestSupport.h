@@ -46,9 +46,10 @@ inline bool onPath(const std::string& program)
     return false;
 }
 
-/** Runs `args` (PATH searched) and waits; standard output goes to `output` when given.
- *  Answers the exit status, -1 when it could not run. */
-inline int run(const std::vector<std::string>& args, const std::string& output = "")
+/** Runs `args` (PATH searched) and waits; standard output goes to `output` and standard error
+ *  to `errors` when given. Answers the exit status, -1 when it could not run. */
+inline int run(const std::vector<std::string>& args, const std::string& output = "",
+               const std::string& errors = "")
 {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -58,6 +59,9 @@ inline int run(const std::vector<std::string>& args, const std::string& output =
     posix_spawn_file_actions_init(&actions);
     if (!output.empty())
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!errors.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);

@@ -24,6 +24,22 @@ bool writeScreenshot(Display* display, Window window, const std::string& path)
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes))
         return false;
+    // Only what the screen shows can be read back: the server refuses a window reaching past the
+    // screen's edge, and Xlib's default answer to that refusal ends the program.
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child);
+    const int screenWidth = WidthOfScreen(attributes.screen),
+              screenHeight = HeightOfScreen(attributes.screen);
+    if (left < 0 || top < 0 || left + attributes.width > screenWidth ||
+        top + attributes.height > screenHeight)
+    {
+        std::fprintf(stderr,
+                     "tavo-host: the window (%d x %d at %d, %d) does not fit on the X screen (%d x %d); "
+                     "run it on a larger screen\n",
+                     attributes.width, attributes.height, left, top, screenWidth, screenHeight);
+        return false;
+    }
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image)
