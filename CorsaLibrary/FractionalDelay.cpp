@@ -54,3 +54,11 @@ double fractionalDelayBand(double rate)
 {
     return std::min(2.0 * kPi * 16000.0 / rate, 0.9 * kPi);
 }
+
+void FractionalReadTable::setBand(double bandEdge)
+{
+    for (int step = 0; step <= kSteps; ++step)
+        fractionalDelayWeights(static_cast<double>(step) / kSteps, bandEdge, 1.0f,
+                               &m_weights[static_cast<size_t>(step) * kPoints]);
+    m_set = true;
+}

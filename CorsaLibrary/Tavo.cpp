@@ -1,5 +1,7 @@
 #include "Tavo.h"
 
+#include "FractionalDelay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,14 +48,16 @@ void Tavo::setModulationInputs(const float* fm)
             m_operators[i].setFM(fm[i]);
         return;
     }
-    const auto tap = static_cast<size_t>(m_modulationTap);
     for (size_t j = static_cast<size_t>(kModulationHistory) - 1; j > 0; --j)
         m_modulationHistory[j] = m_modulationHistory[j - 1];
-    const float f = m_modulationFraction;
+    const auto first = static_cast<size_t>(m_modulationFirst);
     for (size_t i = 0; i < kOperators; ++i)
     {
         m_modulationHistory[0][i] = fm[i];
-        m_operators[i].setFM((1.0f - f) * m_modulationHistory[tap][i] + f * m_modulationHistory[tap + 1][i]);
+        float sum = m_modulationWeight[first] * m_modulationHistory[first][i];
+        for (size_t j = first + 1; j < first + kModulationPoints; ++j)
+            sum += m_modulationWeight[j] * m_modulationHistory[j][i];
+        m_operators[i].setFM(sum);
     }
 }
 
@@ -158,6 +162,16 @@ void Tavo::setSampleRate(float sr)
     m_modulationTap = static_cast<int>(beyond);
     m_modulationFraction = static_cast<float>(beyond - m_modulationTap);
     m_modulationDelayed = beyond > 0.0;
+    // The read between rows: six rows from up to two before the tap (never before row 0, the
+    // newest, since the inputs are read in the loop that makes them), their weights fitted up to
+    // 16 kHz at this rate. A whole delay reads its row alone.
+    m_modulationWeight.fill(0.0f);
+    m_modulationFirst = std::min(std::max(m_modulationTap - 2, 0), kModulationHistory - kModulationPoints);
+    if (m_modulationFraction == 0.0f)
+        m_modulationWeight[static_cast<size_t>(m_modulationTap)] = 1.0f;
+    else
+        fractionalDelayWeights(beyond - m_modulationFirst - 2.0, fractionalDelayBand(static_cast<double>(sr)),
+                               1.0f, &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
     // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
     m_combLine.setTapSpacing(sr > 44100.0f ? sr / 44100.0f : 1.0f);
     if (sr == m_sampleRate)

@@ -108,6 +108,8 @@ class Tavo
     /** Modulation inputs kept for the delay above 44.1 kHz; longer delays (above 308.7 kHz) are held
      *  at kModulationHistory - 1 samples. */
     static constexpr int kModulationHistory = 8;
+    /** Rows read between samples (Tavo::setModulationInputs). */
+    static constexpr int kModulationPoints = 6;
 
   private:
     friend class TavoQuad; // renders four voices at once on this state
@@ -136,9 +138,11 @@ class Tavo
     float m_opA2NONint = 0.0f; // extra frequency factor of operator 2
     float m_chorusLaw = 0.0f;  // bank 2 pitch / (voice pitch x bank ratio), kept by updateChorusLaw
     // The modulation inputs of the last samples, newest first (row 0), when they act later than
-    // after one sample: the input used is rows tap and tap + 1 weighted by the fraction.
+    // after one sample: the input used is rows first..first + 5 weighted.
     std::array<std::array<float, kOperators>, kModulationHistory> m_modulationHistory{};
-    int m_modulationTap = 0;           // whole samples beyond one
-    float m_modulationFraction = 0.0f; // and the fraction of a sample
-    bool m_modulationDelayed = false;  // tap or fraction above 0
+    int m_modulationTap = 0;                                    // whole samples beyond one
+    float m_modulationFraction = 0.0f;                          // and the fraction of a sample
+    bool m_modulationDelayed = false;                           // tap or fraction above 0
+    int m_modulationFirst = 0;                                  // first row read
+    std::array<float, kModulationHistory> m_modulationWeight{}; // weights of the rows, 0 outside
 };

@@ -270,8 +270,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         if (m_voices[l] && m_frames[l] > 0)
         {
             delayed = delayed || m_voices[l]->m_modulationDelayed;
-            delay.first = std::min(delay.first, m_voices[l]->m_modulationTap);
-            delay.last = std::max(delay.last, m_voices[l]->m_modulationTap + 1);
+            delay.first = std::min(delay.first, m_voices[l]->m_modulationFirst);
+            delay.last = std::max(delay.last, m_voices[l]->m_modulationFirst + Tavo::kModulationPoints - 1);
         }
     alignas(16) float lanes[kLanes];
     for (int j = 0; delayed && j <= delay.last; ++j)
@@ -280,13 +280,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         {
             // A lane whose inputs act after one sample reads row 0 alone.
             const Tavo* voice = m_voices[l];
-            float w = 0.0f;
-            if (voice && m_frames[l] > 0)
-            {
-                const float f = voice->m_modulationFraction;
-                w = j == voice->m_modulationTap ? 1.0f - f : j == voice->m_modulationTap + 1 ? f : 0.0f;
-            }
-            lanes[l] = w;
+            lanes[l] = voice && m_frames[l] > 0 ? voice->m_modulationWeight[static_cast<size_t>(j)] : 0.0f;
         }
         delay.weight[j] = _mm_load_ps(lanes);
         if (j == 0)

@@ -511,3 +511,46 @@ TEST(FractionalDelay, KeepsTheLevelUpTo16kHzAt48kHz)
     std::printf("largest level error up to 16 kHz: %.3f dB\n", worst);
     EXPECT_LT(worst, 0.6);
 }
+
+// Reads that have no later samples (a voice's modulation inputs, read in the loop that makes them)
+// sit off centre: at 48 and 96 kHz the time to read (1/44100 s after the newest input acts) lies
+// 0.09 and 1.18 samples before the newest of the six, and the weights still keep the level and
+// phase up to 15 kHz, where the line between the two nearest samples loses 1.1 dB at 48 kHz. The table of
+// weights for reads whose fraction changes every sample gives the nearest of its steps.
+TEST(FractionalDelay, ReadsOffCentreAndFromTheTable)
+{
+    struct Case
+    {
+        double rate, fraction;
+    };
+    for (const Case& c : {Case{48000.0, 48000.0 / 44100.0 - 3.0}, Case{96000.0, 96000.0 / 44100.0 - 3.0}})
+    {
+        float weights[6];
+        fractionalDelayWeights(c.fraction, fractionalDelayBand(c.rate), 1.0f, weights);
+        double worst = 0.0;
+        for (double hz = 500.0; hz <= 15000.0; hz += 500.0)
+        {
+            const double w = 2.0 * M_PI * hz / c.rate;
+            std::complex<double> response = 0.0;
+            for (int k = 0; k < 6; ++k)
+                response += double(weights[k]) * std::polar(1.0, -w * (k - 2 - c.fraction));
+            worst = std::max(worst, std::fabs(20.0 * std::log10(std::abs(response))));
+            EXPECT_LT(std::fabs(std::arg(response)), 0.05) << c.rate << " " << hz;
+        }
+        std::printf("%.0f Hz, read %.3f samples off centre: largest level error up to 15 kHz %.3f dB\n",
+                    c.rate, c.fraction, worst);
+        EXPECT_LT(worst, 0.25) << c.rate;
+    }
+
+    FractionalReadTable table;
+    table.setBand(fractionalDelayBand(44100.0));
+    for (double fraction : {0.0, 0.3, 0.5, 0.9187, 1.0})
+    {
+        float weights[6];
+        const double nearest =
+            std::round(fraction * FractionalReadTable::kSteps) / FractionalReadTable::kSteps;
+        fractionalDelayWeights(nearest, fractionalDelayBand(44100.0), 1.0f, weights);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(table.weights(fraction)[k], weights[k]) << fraction << " " << k;
+    }
+}

@@ -28,27 +28,27 @@ std::vector<double> chordSpectrum(double rate, const std::vector<std::pair<int, 
 }
 } // namespace
 
-// Every band up to 15 kHz, within 0.5 dB up to 11.3 kHz. The sound box's low-pass keeps its
+// Every band up to 15 kHz within 0.5 dB of 44.1 kHz's. The sound box's low-pass keeps its
 // 44.1 kHz response at every rate (designed at 44.1 kHz it loses up to 5 dB more at 15 kHz than the
 // same corner designed at 96 kHz); the voices' modulation inputs act, and their combs read and feed
 // back, after the times they have at 44.1 kHz (one sample there: a shorter time at a higher rate
 // gave up to 3.5 dB more in the top band). Reads between samples keep the level up to 16 kHz (a
-// polynomial through the same six samples lost 1 dB of the top band at 48 kHz). What is left above
-// 11.3 kHz is the interpolation of the modulation inputs and the breath noise's playback.
+// polynomial through the same six samples lost 1 dB of the top band at 48 kHz), and so do the
+// modulation inputs' read from the past samples only and the click and breath tables' playback (read
+// between two samples they lost up to 0.7 dB of 11.3 to 15 kHz).
 TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
 {
     struct Case
     {
         const char* name;
         std::vector<std::pair<int, float>> settings;
-        double tolerance[3]; // dB, below 5.7 kHz, 5.7 to 11.3 kHz, 11.3 to 15 kHz
     };
     // The defaults (bellows "mod pan 2", breath noise); then the key click and the largest space,
     // whose lines keep their delays in seconds (read between samples) and whose damping keeps its
     // 44.1 kHz response: with rounded lengths and damping one-poles designed per rate the room's
     // modes moved and 5.7 to 11.3 kHz was up to 2.2 dB off.
-    const Case cases[] = {{"defaults", {}, {0.5, 0.5, 0.8}},
-                          {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}, {0.5, 0.5, 1.0}}};
+    const Case cases[] = {{"defaults", {}}, {"click and reverb", {{kKeys, 0.8f}, {kReverbMix, 1.0f}}}};
+    constexpr double kTolerance = 0.5; // dB
     for (const Case& c : cases)
     {
         const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
@@ -60,10 +60,7 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
             {
                 const double difference = levels[band] - reference[band];
                 std::printf(" %+.2f", difference);
-                const double tolerance = c.tolerance[kChordBands[band] < 5000.0    ? 0
-                                                     : kChordBands[band] < 11000.0 ? 1
-                                                                                   : 2];
-                EXPECT_LT(std::fabs(difference), tolerance)
+                EXPECT_LT(std::fabs(difference), kTolerance)
                     << c.name << " " << rate << " Hz, band from " << kChordBands[band] << " Hz";
             }
             std::printf("\n");

@@ -195,6 +195,8 @@ void VstSynth::applySampleRate(double rate)
     pressureSmoother().setSR(rateFloat);
     pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
     m_tableStep = kTableRate / rate;
+    if (m_tableStep != 1.0 && !m_tableRead.isSet())
+        m_tableRead.setBand(fractionalDelayBand(kTableRate));
     reverb.setTimeBase(rateFloat);
 }
 
@@ -391,11 +393,19 @@ inline int64_t nextNoiseIndex(int64_t index)
     return index < kBreathNoiseSize - 1 ? index + 1 : 511;
 }
 
-/** Between entry `index` and the next one, `fraction` of the way. */
-inline float between(const float* table, int64_t index, int64_t next, double fraction)
+/** The table at `index` plus a fraction of an entry, from the entries two before to three after
+ *  (`next` steps on) with the weights w of FractionalReadTable. */
+template <typename Next>
+inline float fittedBetween(const float* table, int64_t index, const float* w, Next next)
 {
-    const float a = table[static_cast<size_t>(index)];
-    return a + static_cast<float>(fraction) * (table[static_cast<size_t>(next)] - a);
+    const int64_t before = index > 0 ? index - 1 : 0;
+    const int64_t twoBefore = before > 0 ? before - 1 : 0;
+    const int64_t after = next(index);
+    const int64_t twoAfter = next(after);
+    const int64_t threeAfter = next(twoAfter);
+    const auto at = [table](int64_t i) { return table[static_cast<size_t>(i)]; };
+    return ((w[0] * at(twoBefore) + w[1] * at(before)) + (w[2] * at(index) + w[3] * at(after))) +
+           (w[4] * at(twoAfter) + w[5] * at(threeAfter));
 }
 } // namespace
 
@@ -415,14 +425,17 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
         else
         {
             // The tables hold 44.1 kHz sound: at another rate they play at their own speed,
-            // read between two entries.
+            // read between entries with weights fitted up to 16 kHz (two entries alone lost
+            // up to 3 dB of the top band).
             for (m_clickFraction += m_tableStep; m_clickFraction >= 1.0; m_clickFraction -= 1.0)
                 clickIndex = nextClickIndex(clickIndex);
             for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
                 noiseIndex = nextNoiseIndex(noiseIndex);
-            m_runNoise[i] = block.breath * between(breathNoise.data(), noiseIndex, nextNoiseIndex(noiseIndex),
-                                                   m_noiseFraction);
-            m_runClick[i] = between(clickTable, clickIndex, nextClickIndex(clickIndex), m_clickFraction);
+            m_runNoise[i] =
+                block.breath * fittedBetween(breathNoise.data(), noiseIndex,
+                                             m_tableRead.weights(m_noiseFraction), nextNoiseIndex);
+            m_runClick[i] =
+                fittedBetween(clickTable, clickIndex, m_tableRead.weights(m_clickFraction), nextClickIndex);
         }
         float r = 1.0f;
         if (bellowsMode != 0)
