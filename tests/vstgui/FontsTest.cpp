@@ -46,8 +46,9 @@ TEST(Fonts, SharedFontFollowsItsSize)
 
 TEST(Fonts, AContextSettingASizeAgainReusesItsFont)
 {
-    Canvas canvas(40, 20);
+    // The context ends holding the font itself, so the font outlives the context.
     CFontDesc font("Arial", 11, kNormalFace);
+    Canvas canvas(40, 20);
     canvas->setFont(&font, 14, kBoldFace);
     CFontDesc* first = canvas->getFont();
     ASSERT_NE(first, &font);
