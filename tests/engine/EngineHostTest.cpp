@@ -1,7 +1,7 @@
 // The built plug-in played end to end by the tavo-host command, as a user renders it: the pitch of
 // A4, MasterP, and the demo phrase measured like a musician would (level, clipping, DC, clicks).
 #include "EngineHarness.h"
-#include "EngineSpectrum.h"
+#include "EngineBandLevels.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,6 +1,6 @@
 // The instrument keeps its times at every sample rate: the bellows, the release and the retrigger
 // fade last as long in seconds, measured from the output at 44.1, 48, 88.2, 96 and 192 kHz against
-// 44.1 kHz. Its spectrum at every rate: EngineSampleRateSpectrumTest.cpp.
+// 44.1 kHz. Its spectrum at every rate: EngineSampleRateBandsTest.cpp.
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>

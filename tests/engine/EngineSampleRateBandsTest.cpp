@@ -2,7 +2,7 @@
 // and the filters keep their frequencies in Hz. Measured from the output's bands up to 15 kHz at
 // 44.1, 48, 88.2, 96 and 192 kHz against 44.1 kHz.
 #include "EngineHarness.h"
-#include "EngineSpectrum.h"
+#include "EngineBandLevels.h"
 
 #include <gtest/gtest.h>
 

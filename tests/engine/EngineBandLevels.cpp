@@ -1,4 +1,4 @@
-#include "EngineSpectrum.h"
+#include "EngineBandLevels.h"
 
 #include "EngineHarness.h"
 
