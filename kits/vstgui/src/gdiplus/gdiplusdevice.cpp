@@ -20,42 +20,19 @@ using State = CDrawContext::State;
 
 constexpr int kSamples = 4; // per pixel side, where GDI+ does not anti-alias
 
-// Owners of GDI+ objects.
-struct PathDeleter
+// Owners of GDI+ objects: `Free` is the flat API's function that deletes the object.
+template <auto Free> struct GdipDeleter
 {
-    void operator()(Gdiplus::GpPath* p) const { gdip::GdipDeletePath(p); }
+    template <typename T> void operator()(T* object) const { Free(object); }
 };
-struct MatrixDeleter
-{
-    void operator()(Gdiplus::GpMatrix* m) const { gdip::GdipDeleteMatrix(m); }
-};
-struct BrushDeleter
-{
-    void operator()(Gdiplus::GpSolidFill* b) const { gdip::GdipDeleteBrush(b); }
-};
-struct PenDeleter
-{
-    void operator()(Gdiplus::GpPen* p) const { gdip::GdipDeletePen(p); }
-};
-struct GraphicsDeleter
-{
-    void operator()(Gdiplus::GpGraphics* g) const { gdip::GdipDeleteGraphics(g); }
-};
-struct ImageDeleter
-{
-    void operator()(Gdiplus::GpBitmap* b) const { gdip::GdipDisposeImage(b); }
-};
-struct AttributesDeleter
-{
-    void operator()(Gdiplus::GpImageAttributes* a) const { gdip::GdipDisposeImageAttributes(a); }
-};
-using Path = std::unique_ptr<Gdiplus::GpPath, PathDeleter>;
-using Matrix = std::unique_ptr<Gdiplus::GpMatrix, MatrixDeleter>;
-using Brush = std::unique_ptr<Gdiplus::GpSolidFill, BrushDeleter>;
-using Pen = std::unique_ptr<Gdiplus::GpPen, PenDeleter>;
-using Graphics = std::unique_ptr<Gdiplus::GpGraphics, GraphicsDeleter>;
-using Image = std::unique_ptr<Gdiplus::GpBitmap, ImageDeleter>;
-using Attributes = std::unique_ptr<Gdiplus::GpImageAttributes, AttributesDeleter>;
+template <typename T, auto Free> using GdipOwned = std::unique_ptr<T, GdipDeleter<Free>>;
+using Path = GdipOwned<Gdiplus::GpPath, gdip::GdipDeletePath>;
+using Matrix = GdipOwned<Gdiplus::GpMatrix, gdip::GdipDeleteMatrix>;
+using Brush = GdipOwned<Gdiplus::GpSolidFill, gdip::GdipDeleteBrush>;
+using Pen = GdipOwned<Gdiplus::GpPen, gdip::GdipDeletePen>;
+using Graphics = GdipOwned<Gdiplus::GpGraphics, gdip::GdipDeleteGraphics>;
+using Image = GdipOwned<Gdiplus::GpBitmap, gdip::GdipDisposeImage>;
+using Attributes = GdipOwned<Gdiplus::GpImageAttributes, gdip::GdipDisposeImageAttributes>;
 
 bool isTranslation(const CGraphicsTransform& t)
 {
