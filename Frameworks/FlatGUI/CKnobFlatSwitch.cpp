@@ -200,6 +200,7 @@ CMouseEventResult CKnobFlatSwitch::onMouseDown(CPoint& where, const CButtonState
     m_dragRange = 200.f;
     m_dragCoef = getRange() / m_dragRange;
     m_pressButtons = buttons();
+    m_dragging = true;
 
     const CFrame* f = getFrame();
     const int32_t mode = f ? f->getKnobMode() : kCircularMode;
@@ -227,7 +228,7 @@ CMouseEventResult CKnobFlatSwitch::onMouseMoved(CPoint& where, const CButtonStat
         m_engaged = true;
         setDirty(true);
     }
-    if (!(buttons() & kLButton))
+    if (!m_dragging || !(buttons() & kLButton))
         return kMouseEventHandled;
     if (where == m_lastPoint)
         return kMouseEventHandled;
@@ -270,10 +271,19 @@ CMouseEventResult CKnobFlatSwitch::onMouseMoved(CPoint& where, const CButtonStat
 
 CMouseEventResult CKnobFlatSwitch::onMouseUp(CPoint&, const CButtonState&)
 {
+    m_dragging = false;
     m_engaged = false;
     setDirty(true);
     endEdit();
     return kMouseEventHandled;
+}
+
+CMouseEventResult CKnobFlatSwitch::onMouseCancel()
+{
+    m_dragging = false;
+    m_engaged = false;
+    setDirty(true);
+    return CControl::onMouseCancel();
 }
 
 CMouseEventResult CKnobFlatSwitch::onMouseExited(CPoint&, const CButtonState&)

@@ -62,6 +62,7 @@ class CKnobFlatSwitch : public VSTGUI::CControl
                                            const VSTGUI::CButtonState& buttons) override;
     VSTGUI::CMouseEventResult onMouseExited(VSTGUI::CPoint& where,
                                             const VSTGUI::CButtonState& buttons) override;
+    VSTGUI::CMouseEventResult onMouseCancel() override;
     bool isTypeOf(VSTGUI::IdStringPtr name) const override;
     VSTGUI::CView* newCopy() const override { return new CKnobFlatSwitch(*this); }
 
@@ -103,4 +104,7 @@ class CKnobFlatSwitch : public VSTGUI::CControl
     float m_dragCoef{0.f};
     int m_pressButtons{0};
     bool m_linearDrag{false};
+    // Between this knob's own press and its release or cancel. A held button alone is no drag:
+    // a window manager replays a press it took after an enter that already carries the button.
+    bool m_dragging{false};
 };

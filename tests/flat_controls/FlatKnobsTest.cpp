@@ -1,5 +1,6 @@
 // CKnobFlatSwitch and CKnobFlatVelmar: geometry and colours by pixel probes, linear, fine
-// and circular drags, default value, stepped clicks, value text visibility, zoom.
+// and circular drags, moves with a button held that no press of the knob began, default value,
+// stepped clicks, value text visibility, zoom.
 #include "CKnobFlatVelmar.h"
 #include "GuiTestSupport.h"
 
@@ -182,6 +183,37 @@ TEST_F(Knob, CircularDragStopsAtTheEndItCameFrom)
     down(p.x, p.y);
     EXPECT_FLOAT_EQ(knob->getValue(), 0.2f);
     up(p.x, p.y);
+}
+
+TEST_F(Knob, OnlyItsOwnPressLetsTheHeldButtonTurnIt)
+{
+    auto* knob = make();
+    knob->setValue(0.3f);
+    listener.clear();
+
+    // A window manager that takes the first press to focus the window gives it back after an
+    // enter that already carries the held button; the press itself follows at the same place.
+    move(126, 56); // the knob's top: a circular turn would give the middle
+    down(126, 56);
+    up(126, 56);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.3f) << "the enter before the press";
+
+    // A press on the background dragged across the knob.
+    knob->setValue(0.3f);
+    down(10, 10);
+    move(126, 56);
+    move(150, 76);
+    up(150, 76);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.3f) << "a drag from elsewhere";
+
+    // A drag the frame cancelled while the button stays down.
+    knob->setValue(0.3f);
+    down(126, 76);
+    frame->cancelMouseCapture();
+    move(150, 76); // still over the knob
+    up(150, 76);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.3f) << "moves after a cancel";
+    EXPECT_EQ(listener.changes(), 0) << "nothing told to the listener";
 }
 
 TEST_F(Knob, ControlClickOrDoubleClickRestoresTheDefault)
