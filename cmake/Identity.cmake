@@ -1,6 +1,6 @@
-# The product's identity besides the project's name (its key) and version, shared by the Linux
-# build and the Windows cross build (cmake/windows), and the header that carries it to the code
-# (TAVO_PRODUCT_NAME, TAVO_PRODUCT_VERSION...): target TavoIdentity. Included after project().
+# The product's identity besides the project's name (its key) and version, and the header that
+# carries it to the code (TAVO_PRODUCT_NAME, TAVO_PRODUCT_VERSION...): target TavoIdentity.
+# Included after project().
 set(TAVO_PRODUCT_NAME "Tavo LX")
 set(TAVO_MAKER_NAME "Ombrelune")
 set(TAVO_MAKER_DOMAIN "com.ombrelune")

@@ -2,9 +2,11 @@
 # Configures and builds one build tree.
 #   scripts/build.sh [release|debug|asan|tsan] [target...]
 #   scripts/build.sh windows [--tests]
-#     cross-builds the Windows plug-in library with mingw-w64 for both architectures:
+#     cross-builds the same tree with mingw-w64 for both architectures: the Windows plug-in library
 #     build/windows-i686/TavoWin/TavoWin.dll (the deliverable) and build/windows-x64/TavoWin/TavoWin.dll
-#     (the one run under 64-bit wine); --tests also builds the x64 tree's tavo-host.exe and test suites.
+#     (the one run under 64-bit wine), shipped without debug sections (TavoWin.dll.debug beside each
+#     TavoWin folder keeps them); --tests also builds each tree's tools/tavo-host/tavo-host.exe and
+#     the test suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths relative to the checkout, so clones share their cached objects.
@@ -16,11 +18,16 @@ if [ "$kind" = windows ]; then
   [ "${1:-}" = --tests ] && tests=ON
   yaml=$(bash scripts/fetch-libyaml-source.sh)
   for arch in i686 x64; do
-    toolchain=mingw-i686.cmake; archTests=OFF
-    [ "$arch" = x64 ] && toolchain=mingw-x86_64.cmake && archTests=$tests
-    cmake -S cmake/windows -B "build/windows-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    toolchain=mingw-i686.cmake
+    [ "$arch" = x64 ] && toolchain=mingw-x86_64.cmake
+    # cmake refuses a build folder configured from another source folder: such a one starts afresh.
+    cache=build/windows-$arch/CMakeCache.txt
+    if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD" "$cache"; then
+      rm -rf "build/windows-$arch"
+    fi
+    cmake -S . -B "build/windows-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_WERROR=ON \
       -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$toolchain" -DTAVO_LIBYAML_SOURCE="$yaml" \
-      -DTAVO_WINDOWS_TESTS=$archTests >/dev/null
+      -DTAVO_BUILD_TESTS=$tests >/dev/null
     cmake --build "build/windows-$arch"
   done
   exit 0
