@@ -43,6 +43,11 @@ bool removeFile(const std::string& path)
     return std::remove(path.c_str()) == 0;
 }
 
+std::string withSystemLineEnds(std::string text)
+{
+    return text;
+}
+
 // Folder listings through the system's own directory reading.
 
 FolderListing::FolderListing(const std::string& folder)

@@ -51,6 +51,19 @@ bool removeFile(const std::string& path)
     return WinText::widePath(path, widePath) && !widePath.empty() && ::_wremove(widePath.c_str()) == 0;
 }
 
+std::string withSystemLineEnds(std::string text)
+{
+    std::string lines;
+    lines.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    return lines;
+}
+
 // Folder listings through our directory reading: every entry has its type.
 
 FolderListing::FolderListing(const std::string& folder)
