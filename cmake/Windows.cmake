@@ -18,12 +18,6 @@ endif()
 # M_PI and the other constants of <cmath>, as glibc gives them.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX _USE_MATH_DEFINES)
 
-# The Windows build checks its assertions, the plug-in library included: the parameter table and
-# the old-id map check that entries arrive in id order, the themes that colour ids are in range.
-# They run while tables are filled or looked up, never per sample. Release is optimised as
-# elsewhere, but without NDEBUG (C++ only: libyaml keeps its build as its package makes it).
-string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-
 # The posix thread model of mingw-w64 carries its threads in the runtime: nothing more to link.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

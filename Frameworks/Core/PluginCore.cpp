@@ -36,6 +36,17 @@ PluginCore::LibraryLock::~LibraryLock()
         m_core.applyPendingMidiProgramChange();
 }
 
+std::shared_ptr<void> PluginCore::lockLibrary()
+{
+    return std::make_shared<LibraryLock>(*this);
+}
+
+std::shared_ptr<void> PluginCore::tryLockLibrary()
+{
+    auto lock = std::make_shared<LibraryLock>(*this, std::try_to_lock);
+    return lock->ownsLock() ? std::shared_ptr<void>(std::move(lock)) : nullptr;
+}
+
 // --- construction and shut-down ---
 
 PluginCore::PluginCore(const PluginProperties& properties, const Parameters& parameters, DspEngine* engine,

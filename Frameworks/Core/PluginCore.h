@@ -87,6 +87,10 @@ class PluginCore : public EditorToPluginCoreInterface
         every step into log. Editor's thread; takes the library lock per program. */
     void requestPresetsFileConversion(const std::string& path, Platform::Logger& log) override;
     void requestForFormattedParameterString(int id, char* text, unsigned long size) override;
+    /** A LibraryLock. */
+    std::shared_ptr<void> lockLibrary() override;
+    /** A LibraryLock that took the lock, or null. */
+    std::shared_ptr<void> tryLockLibrary() override;
 
     // --- product operations ---
     virtual EditorCore* createEditor(Vst2Plugin* plugin) = 0;

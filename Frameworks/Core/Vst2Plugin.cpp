@@ -21,6 +21,11 @@ void vstSetup(AudioEffectX* effect, const PluginProperties& properties)
     effect->canMono(true);
 }
 
+void vstStringCopy(const char* text, char* dest)
+{
+    vstCopyText(dest, text, Vst2Plugin::kNameSize);
+}
+
 Vst2Plugin::Vst2Plugin(audioMasterCallback audioMaster, const PluginProperties& properties, PluginCore& core,
                        DspEngine& engine, PresetManager& presetManager)
     : AudioEffectX(audioMaster, properties.numPrograms, properties.numParameters), m_properties(properties),
@@ -82,7 +87,7 @@ void Vst2Plugin::getProgramName(char* name)
 {
     // The program being played; reading it takes no lock, so any host thread may ask.
     const Program* program = m_core.getActiveProgram();
-    vstCopyText(name, program ? program->getName().c_str() : "", kNameSize);
+    vstStringCopy(program ? program->getName().c_str() : "", name);
 }
 
 bool Vst2Plugin::getProgramNameIndexed(int32_t, int32_t, char* text)
@@ -112,13 +117,13 @@ float Vst2Plugin::getParameter(int32_t index)
 
 void Vst2Plugin::getParameterName(int32_t index, char* text)
 {
-    vstCopyText(text, isParameter(index) ? m_parameters.getShortName(static_cast<size_t>(index)).c_str() : "",
-                kNameSize);
+    vstStringCopy(isParameter(index) ? m_parameters.getShortName(static_cast<size_t>(index)).c_str() : "",
+                  text);
 }
 
 void Vst2Plugin::getParameterLabel(int32_t index, char* label)
 {
-    vstCopyText(label, "", kNameSize);
+    vstStringCopy("", label);
     if (!isParameter(index) || !m_parameters.hasLabel(static_cast<size_t>(index)))
         return;
     if (m_parameters.labelIsDynamic(static_cast<size_t>(index)))
@@ -127,7 +132,7 @@ void Vst2Plugin::getParameterLabel(int32_t index, char* label)
         label[kDisplaySize - 1] = '\0';
     }
     else
-        vstCopyText(label, m_parameters.getLabel(static_cast<size_t>(index)).c_str(), kNameSize);
+        vstStringCopy(m_parameters.getLabel(static_cast<size_t>(index)).c_str(), label);
 }
 
 void Vst2Plugin::getParameterDisplay(int32_t index, char* text)

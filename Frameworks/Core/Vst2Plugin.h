@@ -16,6 +16,10 @@ class PresetManager;
 /** Announces the plug-in's capabilities to the VST object. */
 void vstSetup(AudioEffectX* effect, const PluginProperties& properties);
 
+/** Copies text into a host name field (Vst2Plugin::kNameSize bytes: at most 23 characters, then
+    the terminator), as the face copies program and parameter names. Null copies as empty. */
+void vstStringCopy(const char* text, char* dest);
+
 class Vst2Plugin : public AudioEffectX
 {
   public:

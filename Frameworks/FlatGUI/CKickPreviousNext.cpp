@@ -11,10 +11,12 @@ constexpr double kDesignFrameWidth = 840.;
 }
 
 CKickPreviousNext::CKickPreviousNext(const CRect& size, IControlListener* listener, long tag)
-    : CControl(size, listener, static_cast<int32_t>(tag), nullptr),
-      m_halves(size), m_colours{CColor(122, 122, 122, 255), CColor(29, 29, 32, 255), CColor(32, 32, 32, 255),
-                                CColor(215, 215, 228, 255)}
+    : CControl(size, listener, static_cast<int32_t>(tag), nullptr), m_colours{CColor(122, 122, 122, 255),
+                                                                              CColor(29, 29, 32, 255),
+                                                                              CColor(32, 32, 32, 255),
+                                                                              CColor(215, 215, 228, 255)}
 {
+    FlatKick::followSize(size, m_lastSize, m_leftHalf, m_rightHalf);
     setDirty(true);
 }
 
@@ -30,11 +32,11 @@ CMouseEventResult CKickPreviousNext::onMouseDown(CPoint& where, const CButtonSta
 {
     if (!(buttons() & kLButton))
         return kMouseEventNotHandled;
-    m_halves.follow(getViewSize()); // a zoom may not have been drawn yet
+    followViewSize(); // a zoom may not have been drawn yet
     beginEdit();
-    if (m_halves.left.pointInside(where))
+    if (m_leftHalf.pointInside(where))
         value -= m_step;
-    else if (m_halves.right.pointInside(where))
+    else if (m_rightHalf.pointInside(where))
         value += m_step;
     bounceValue();
     valueChanged();
@@ -45,13 +47,13 @@ CMouseEventResult CKickPreviousNext::onMouseDown(CPoint& where, const CButtonSta
 
 CMouseEventResult CKickPreviousNext::onMouseMoved(CPoint& where, const CButtonState&)
 {
-    m_halves.follow(getViewSize());
-    if (m_halves.left.pointInside(where))
+    followViewSize();
+    if (m_leftHalf.pointInside(where))
     {
         m_hoverLeft = true;
         m_hoverRight = false;
     }
-    else if (m_halves.right.pointInside(where))
+    else if (m_rightHalf.pointInside(where))
     {
         m_hoverLeft = false;
         m_hoverRight = true;
@@ -71,16 +73,16 @@ CMouseEventResult CKickPreviousNext::onMouseExited(CPoint&, const CButtonState&)
 
 void CKickPreviousNext::draw(CDrawContext* context)
 {
-    m_halves.follow(getViewSize());
+    followViewSize();
     context->setDrawMode(kAntiAliasing);
     context->setFrameColor(m_colours.m_arrowColour);
     context->setFillColor(m_hoverLeft ? m_colours.m_hoverColour : m_colours.m_idleColour);
-    context->drawRect(m_halves.left, kDrawFilled);
+    context->drawRect(m_leftHalf, kDrawFilled);
     context->setFillColor(m_hoverRight ? m_colours.m_hoverColour : m_colours.m_idleColour);
-    context->drawRect(m_halves.right, kDrawFilled);
+    context->drawRect(m_rightHalf, kDrawFilled);
     context->setLineWidth(std::max(1., 0.1 * getViewSize().getHeight()));
-    drawPoints(context, m_halves.left, true);
-    drawPoints(context, m_halves.right, false);
+    drawPoints(context, m_leftHalf, true);
+    drawPoints(context, m_rightHalf, false);
     setDirty(false);
 }
 

@@ -34,8 +34,13 @@ class CKickPreviousNext : public VSTGUI::CControl
     /** Three chevrons pointing out of `half`: to the left (`pointLeft`) or to the right. */
     void drawPoints(VSTGUI::CDrawContext* context, const VSTGUI::CRect& half, bool pointLeft) const;
 
-    FlatKick::Halves m_halves; // previous (left) and next (right)
+    /** Splits the halves again after a change of the view's size. */
+    void followViewSize() { FlatKick::followSize(getViewSize(), m_lastSize, m_leftHalf, m_rightHalf); }
+
+    VSTGUI::CRect m_leftHalf;  // the previous half
+    VSTGUI::CRect m_rightHalf; // the next half
     float m_step{1.f};
+    VSTGUI::CRect m_lastSize; // the view size the halves were split from
     ConfigKick m_colours;
     bool m_hoverLeft{false};
     bool m_hoverRight{false};

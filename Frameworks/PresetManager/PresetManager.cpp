@@ -182,6 +182,20 @@ std::string PresetManager::getCurrentProgramName() const
     return m_currentProgram ? m_currentProgram->getName() : std::string("Init");
 }
 
+void PresetManager::setCurrentProgramName(const char* name)
+{
+    if (!m_currentProgram)
+        return;
+    m_currentProgram->setName(name);
+    m_currentProgram->markDirty(true);
+    // The menus show the new name; its category is sorted again when a program is next selected
+    // into it (the indices of the current selection stay as they are until then).
+    ++m_revision;
+    const std::string& category = m_currentProgram->getCategory();
+    if (m_programsByCategory.count(category) != 0)
+        m_unsortedCategories.insert(category);
+}
+
 // --- selection and listing ---
 
 void PresetManager::selectProgram(unsigned long categoryIndex, unsigned long programIndex)

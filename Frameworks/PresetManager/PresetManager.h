@@ -43,6 +43,8 @@ class PresetManager
     Program* getDefaultProgram();
     /** The current program's name, or "Init" without a current program. */
     std::string getCurrentProgramName() const;
+    /** Renames the current program (null = "") and marks it dirty; nothing without one. */
+    void setCurrentProgramName(const char* name);
     /** A category index out of range changes nothing; a program index out of range only changes
         the category index. Never allocates (safe under a try-lock on the audio thread). */
     void selectProgram(unsigned long categoryIndex, unsigned long programIndex);

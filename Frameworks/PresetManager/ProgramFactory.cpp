@@ -356,19 +356,8 @@ std::string ProgramFactory::getYamlForFile(const Program* program, const std::st
         Platform::LogLine(m_log) << "Failed to save preset file " << where << ": the program has no name";
         return std::string();
     }
-    std::string text = getYamlForProgram(program, false);
-#ifdef _WIN32
     // Text files written on Windows end their lines with CR LF; both builds read either form.
-    std::string lines;
-    for (char c : text)
-    {
-        if (c == '\n')
-            lines += '\r';
-        lines += c;
-    }
-    text.swap(lines);
-#endif
-    return text;
+    return Platform::withSystemLineEnds(getYamlForProgram(program, false));
 }
 
 bool ProgramFactory::saveProgramToYamlFile(const Program* program, const std::string& path) const

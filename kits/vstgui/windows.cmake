@@ -9,4 +9,4 @@ add_library(vstguikit STATIC ${VSTGUIKIT_SOURCES}
   src/win32/win32frame.cpp
   src/win32/win32platformframe.cpp)
 target_compile_definitions(vstguikit PRIVATE UNICODE _UNICODE)
-target_link_libraries(vstguikit PUBLIC vst2kit gdiplus gdi32 comdlg32 user32 PRIVATE tavo_warnings)
+target_link_libraries(vstguikit PUBLIC vst2kit gdiplus gdi32 comdlg32 user32 PRIVATE utf16kit tavo_warnings)

@@ -56,6 +56,40 @@ TEST(ParameterIdMap, DroppedEntryHasAllBitsSet)
     EXPECT_EQ(map.getNewIdForOldParameter(2), 17u);
 }
 
+#ifndef NDEBUG
+// Where assertions are on, a definition or an old id given out of order stops the program at once.
+TEST(ParametersDeathTest, IdsOutOfOrderAreCaughtAfterAppending)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Parameters table;
+            table.define(1, "Volume", 0.3f, false);
+        },
+        "m_definitions.size\\(\\) - 1 == id");
+    EXPECT_DEATH(
+        {
+            Parameters table;
+            table.define(0, "Volume", 0.3f, false);
+            table.define(0, "Keys", 0.5f, "click");
+        },
+        "m_definitions.size\\(\\) - 1 == id");
+    EXPECT_DEATH(
+        {
+            ParameterIdMap map;
+            map.define(1, 0);
+        },
+        "m_newParameterIds.size\\(\\) - 1 == oldId");
+    EXPECT_DEATH(
+        {
+            ParameterIdMap map;
+            map.ignore(0);
+            map.ignore(0);
+        },
+        "m_newParameterIds.size\\(\\) - 1 == oldId");
+}
+#endif
+
 TEST(SanitizeNormalisedValue, RefusesNonFiniteAndClampsTheRest)
 {
     struct Case

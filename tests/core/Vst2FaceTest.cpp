@@ -200,3 +200,17 @@ TEST(VstCopyText, CutsAndTerminates)
     vstCopyText(field, "ab", 1);
     EXPECT_STREQ(field, "");
 }
+
+TEST(VstStringCopy, FillsANameFieldOfTwentyFourBytes)
+{
+    char field[Vst2Plugin::kNameSize + 8];
+    std::memset(field, 'x', sizeof(field));
+    vstStringCopy("CrtlAftertouch", field);
+    EXPECT_STREQ(field, "CrtlAftertouch");
+    vstStringCopy("A program name far longer than the field", field);
+    EXPECT_EQ(std::strlen(field), Vst2Plugin::kNameSize - 1);
+    EXPECT_STREQ(field, "A program name far long");
+    EXPECT_EQ(field[Vst2Plugin::kNameSize], 'x'); // nothing written past the field
+    vstStringCopy(nullptr, field);
+    EXPECT_STREQ(field, "");
+}

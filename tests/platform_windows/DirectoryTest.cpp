@@ -2,7 +2,7 @@
 #include "Platform.h"
 #include "WinTestSupport.h"
 
-#include <dirent.h>
+#include "posix/dirent.h" // our directory reading, not the toolchain's
 
 #include <gtest/gtest.h>
 

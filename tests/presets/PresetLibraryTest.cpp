@@ -208,6 +208,31 @@ TEST_F(PresetLibrary, ProgramsAddedOutOfOrderAreSortedWhenOneIsSelected)
     EXPECT_EQ(library.getCurrentProgramIndex(), 0u);
 }
 
+TEST_F(PresetLibrary, RenamingTheCurrentProgramMarksItDirtyAndItsListIsSortedAgain)
+{
+    library.setCurrentProgramName("Nothing"); // no current program yet: nothing happens
+    EXPECT_EQ(library.getCurrentProgramName(), "Init");
+    userPreset("Bass.yaml", "Bass");
+    userPreset("Celeste.yaml", "Celeste");
+    library.loadPresets();
+    library.selectProgram(0, 1);
+    Program* celeste = library.getCurrentProgram();
+    ASSERT_EQ(celeste->getName(), "Celeste");
+    EXPECT_FALSE(celeste->isDirty());
+    const unsigned long revision = library.getRevision();
+
+    library.setCurrentProgramName("Accordion");
+    EXPECT_EQ(library.getCurrentProgramName(), "Accordion");
+    EXPECT_TRUE(celeste->isDirty());
+    EXPECT_NE(library.getRevision(), revision); // the menus show the new name
+    // The renamed program is out of order now; the next program selected into the list sorts it.
+    auto* musette = new Program(*celeste);
+    musette->setName("Musette");
+    library.addProgram(musette, true);
+    EXPECT_EQ(names(kUser), (Strings{"Accordion", "Bass", "Musette"}));
+    EXPECT_EQ(library.getCurrentProgramIndex(), 2u);
+}
+
 TEST_F(PresetLibrary, UserPresetNamesAreExactAndOnlyInUserPresets)
 {
     userPreset("Mine.yaml", "Mine");

@@ -56,6 +56,8 @@ class FakeCore : public EditorToPluginCoreInterface
         if (size > 0)
             text[0] = '\0';
     }
+    std::shared_ptr<void> lockLibrary() override { return std::make_shared<int>(0); }
+    std::shared_ptr<void> tryLockLibrary() override { return std::make_shared<int>(0); }
 
     int programChanges = 0;
     int valueSetChanges = 0;

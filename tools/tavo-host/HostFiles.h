@@ -5,12 +5,9 @@
  */
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-typedef struct sf_private_tag SNDFILE;
-#endif
 
 namespace vsthost
 {
@@ -34,12 +31,13 @@ enum class WavFormat
 bool parseWavFormat(const std::string& text, WavFormat& format);
 const char* wavFormatName(WavFormat format);
 
-/** Streams blocks into a WAV file; the target appears only on commit(). Written with libsndfile;
-    the Windows build, which has no libsndfile, writes the three formats itself. */
+/** Streams blocks into a WAV file; the target appears only on commit(). Written with libsndfile
+    (HostFilesPosix.cpp); the Windows build, which has no libsndfile, writes the three formats
+    itself (HostFilesWin.cpp). */
 class WavWriter
 {
   public:
-    WavWriter() = default;
+    WavWriter();
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
@@ -55,20 +53,12 @@ class WavWriter
   private:
     void discard();
 
-#ifdef _WIN32
-    bool writeBytes(const void* data, size_t size);
-    void* m_file = nullptr; // the temporary file's HANDLE
-    WavFormat m_format = WavFormat::Float32;
-    int m_sampleRate = 0;
-    uint64_t m_dataBytes = 0;
-    std::vector<uint8_t> m_bytes;
-#else
-    SNDFILE* m_file = nullptr;
-#endif
+    /** The open temporary file, as each platform writes it; null while none is open. */
+    struct File;
+    std::unique_ptr<File> m_file;
     std::string m_path;
     std::string m_tempPath;
     int m_channels = 0;
-    std::vector<float> m_interleaved;
     float m_peak = 0.0f;
 };
 

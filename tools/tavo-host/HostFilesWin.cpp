@@ -1,5 +1,6 @@
-// The host's file writing on Windows: temporary files beside the target, moved over it with
-// MoveFileExW, and the WAV writer of its own (no libsndfile for mingw-w64).
+// The host's files on Windows: reading by UTF-8 paths through the wide-character calls, temporary
+// files beside the target, moved over it with MoveFileExW, and the WAV writer of its own (no
+// libsndfile for mingw-w64).
 #include "HostFiles.h"
 #include "WinText.h" // Frameworks/Platform/Windows, header only
 
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace vsthost
 {
@@ -120,6 +123,19 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& da
     return finish(file, tempPath, path, error);
 }
 
+struct WavWriter::File
+{
+    HANDLE handle = INVALID_HANDLE_VALUE; // the temporary file
+    WavFormat format = WavFormat::Float32;
+    int sampleRate = 0;
+    uint64_t dataBytes = 0;
+    std::vector<uint8_t> bytes;
+
+    bool writeBytes(const void* data, size_t size) { return writeAll(handle, data, size); }
+};
+
+WavWriter::WavWriter() = default;
+
 WavWriter::~WavWriter()
 {
     discard();
@@ -129,15 +145,10 @@ void WavWriter::discard()
 {
     if (m_file)
     {
-        ::CloseHandle(static_cast<HANDLE>(m_file));
-        m_file = nullptr;
+        ::CloseHandle(m_file->handle);
+        m_file.reset();
         ::DeleteFileW(WinText::wide(m_tempPath).c_str());
     }
-}
-
-bool WavWriter::writeBytes(const void* data, size_t size)
-{
-    return writeAll(static_cast<HANDLE>(m_file), data, size);
 }
 
 bool WavWriter::open(const std::string& path, int channels, int sampleRate, WavFormat format,
@@ -152,10 +163,11 @@ bool WavWriter::open(const std::string& path, int channels, int sampleRate, WavF
     HANDLE file = createTemp(path, m_tempPath, error);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    m_file = file;
+    m_file = std::make_unique<File>();
+    m_file->handle = file;
     // The sizes are filled in by commit().
     const std::vector<uint8_t> header = wavHeader(format, channels, sampleRate, 0);
-    if (!writeBytes(header.data(), header.size()))
+    if (!m_file->writeBytes(header.data(), header.size()))
     {
         error = systemError(path, "cannot write");
         discard();
@@ -163,10 +175,10 @@ bool WavWriter::open(const std::string& path, int channels, int sampleRate, WavF
     }
     m_path = path;
     m_channels = channels;
-    m_format = format;
-    m_dataBytes = 0;
+    m_file->format = format;
+    m_file->dataBytes = 0;
     m_peak = 0.0f;
-    m_sampleRate = sampleRate;
+    m_file->sampleRate = sampleRate;
     return true;
 }
 
@@ -177,31 +189,32 @@ bool WavWriter::write(const float* const* channels, int32_t frames, std::string&
         error = "no open file";
         return false;
     }
-    m_bytes.clear();
+    File& out = *m_file;
+    out.bytes.clear();
     for (int32_t i = 0; i < frames; ++i)
         for (int c = 0; c < m_channels; ++c)
         {
             const float v = channels[c][i];
             m_peak = std::max(m_peak, std::fabs(v));
-            if (m_format == WavFormat::Float32)
+            if (out.format == WavFormat::Float32)
             {
                 uint32_t bits;
                 std::memcpy(&bits, &v, sizeof bits);
-                putLE(m_bytes, bits, 4);
+                putLE(out.bytes, bits, 4);
                 continue;
             }
             // Overs are clipped to full scale instead of wrapping round.
-            const double scale = m_format == WavFormat::Pcm16 ? 32768.0 : 8388608.0;
+            const double scale = out.format == WavFormat::Pcm16 ? 32768.0 : 8388608.0;
             const double clipped = std::max(-scale, std::min(scale - 1.0, std::lrint(v * scale) * 1.0));
             const int32_t sample = std::isnan(v) ? 0 : static_cast<int32_t>(clipped);
-            putLE(m_bytes, static_cast<uint32_t>(sample), m_format == WavFormat::Pcm16 ? 2 : 3);
+            putLE(out.bytes, static_cast<uint32_t>(sample), out.format == WavFormat::Pcm16 ? 2 : 3);
         }
-    if (!writeBytes(m_bytes.data(), m_bytes.size()))
+    if (!out.writeBytes(out.bytes.data(), out.bytes.size()))
     {
         error = systemError(m_path, "cannot write");
         return false;
     }
-    m_dataBytes += m_bytes.size();
+    out.dataBytes += out.bytes.size();
     return true;
 }
 
@@ -212,13 +225,14 @@ bool WavWriter::commit(std::string& error)
         error = "no open file";
         return false;
     }
-    HANDLE file = static_cast<HANDLE>(m_file);
-    const std::vector<uint8_t> header = wavHeader(m_format, m_channels, m_sampleRate, m_dataBytes);
+    const std::unique_ptr<File> out = std::move(m_file);
+    HANDLE file = out->handle;
+    const std::vector<uint8_t> header = wavHeader(out->format, m_channels, out->sampleRate, out->dataBytes);
     bool ok = true;
-    if (m_dataBytes % 2 != 0) // chunks are padded to an even size
-        ok = writeBytes("", 1);
-    ok = ok && ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 && writeBytes(header.data(), kHeaderBytes);
-    m_file = nullptr;
+    if (out->dataBytes % 2 != 0) // chunks are padded to an even size
+        ok = out->writeBytes("", 1);
+    ok = ok && ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+         out->writeBytes(header.data(), kHeaderBytes);
     if (!ok)
     {
         error = systemError(m_path, "cannot write");
@@ -227,6 +241,11 @@ bool WavWriter::commit(std::string& error)
         return false;
     }
     return finish(file, m_tempPath, m_path, error);
+}
+
+FILE* openForReading(const std::string& path)
+{
+    return ::_wfopen(WinText::wide(path).c_str(), L"rb");
 }
 
 } // namespace vsthost

@@ -1,13 +1,5 @@
 #include "VstPlugin.h"
-
-#ifdef _WIN32
-#include "WinText.h" // Frameworks/Platform/Windows, header only
-
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <sys/stat.h>
-#endif
+#include "LibraryLoading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,64 +9,6 @@ namespace vsthost
 {
 
 // --- library ---
-
-namespace
-{
-#ifdef _WIN32
-bool isRegularFile(const std::string& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(WinText::wide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-void* loadLibrary(const std::string& path, std::string& why)
-{
-    HMODULE module = ::LoadLibraryW(WinText::wide(path).c_str());
-    if (!module)
-        why = WinText::errorText(::GetLastError());
-    return reinterpret_cast<void*>(module);
-}
-
-void* findSymbol(void* handle, const char* name)
-{
-    return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle), name));
-}
-
-void unloadLibrary(void* handle)
-{
-    ::FreeLibrary(static_cast<HMODULE>(handle));
-}
-#else
-bool isRegularFile(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void* loadLibrary(const std::string& path, std::string& why)
-{
-    // RTLD_LOCAL keeps the plug-in's symbols out of the next plug-in's way.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-    {
-        const char* text = ::dlerror();
-        why = text ? text : "unknown reason";
-    }
-    return handle;
-}
-
-void* findSymbol(void* handle, const char* name)
-{
-    ::dlerror();
-    return ::dlsym(handle, name);
-}
-
-void unloadLibrary(void* handle)
-{
-    ::dlclose(handle);
-}
-#endif
-} // namespace
 
 std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path, LoadError& error,
                                                    std::string& message)

@@ -10,7 +10,6 @@
 #include "EditorToPluginCoreInterface.h"
 #include "Keyboard.h"
 #include "Platform.h"
-#include "PluginCore.h"
 #include "PresetManager.h"
 #include "Program.h"
 #include "ScaledFontFactory.h"
@@ -86,19 +85,13 @@ myEditor::~myEditor()
     delete m_fontFactory;
 }
 
-PluginCore* myEditor::pluginCore() const
-{
-    return dynamic_cast<PluginCore*>(&m_core);
-}
-
 // --- opening and closing ---
 
 bool myEditor::open(void* parentWindow)
 {
     if (frame)
         return true; // already open
-    if (PluginCore* core = pluginCore())
-        m_toolBar.setLibraryLock([core] { return std::make_shared<PluginCore::LibraryLock>(*core); });
+    m_toolBar.setLibraryLock([&core = m_core] { return core.lockLibrary(); });
 
     m_appearance.reload();
     const float zoomLevel = m_preferences.loadSkinSizeIndex();
@@ -154,9 +147,7 @@ bool myEditor::open(void* parentWindow)
     if (reported.right != rect.right || reported.bottom != rect.bottom)
         beforeSizeChange(CRect(0, 0, rect.right, rect.bottom), CRect(0, 0, reported.right, reported.bottom));
 
-    std::unique_ptr<PluginCore::LibraryLock> lock;
-    if (PluginCore* core = pluginCore())
-        lock = std::make_unique<PluginCore::LibraryLock>(*core);
+    const std::shared_ptr<void> lock = m_core.lockLibrary();
     if (const Program* program = m_presetManager.getCurrentProgram())
         for (int id = 0; id < kNumParameters && static_cast<unsigned long>(id) < program->getNumValues();
              ++id)
@@ -291,10 +282,10 @@ void myEditor::refreshParameter(int id, float value)
     m_anyNewValue.store(true, std::memory_order_release);
 }
 
-void myEditor::programChanged(unsigned long category, unsigned long program)
+void myEditor::programChanged(unsigned long, unsigned long)
 {
-    m_newCategoryIndex.store(category, std::memory_order_relaxed);
-    m_newProgramIndex.store(program, std::memory_order_relaxed);
+    // The indices are read from the library itself at the next idle, under its lock: a later
+    // chunk may have moved the program they name.
     m_newProgram.store(true, std::memory_order_release);
 }
 
@@ -331,19 +322,10 @@ void myEditor::applyPendingNews()
 
 void myEditor::applyProgramNews()
 {
-    PluginCore* core = pluginCore();
-    if (!core)
-    {
-        // A bare core (tests): no library lock to take.
-        m_newProgram.store(false, std::memory_order_release);
-        m_toolBar.programChanged(m_newCategoryIndex.load(std::memory_order_acquire),
-                                 m_newProgramIndex.load(std::memory_order_acquire));
-        return;
-    }
     // A host thread busy with the library (a chunk being read) keeps the news for the next idle:
     // the editor never waits for it.
-    PluginCore::LibraryLock lock(*core, std::try_to_lock);
-    if (!lock.ownsLock())
+    const std::shared_ptr<void> lock = m_core.tryLockLibrary();
+    if (!lock)
         return;
     m_newProgram.store(false, std::memory_order_release);
     // The library as it is now, under the lock: a later chunk may have moved the program that

@@ -44,7 +44,6 @@ class CMultiSwitch;
 class CToolTip;
 class EditorToPluginCoreInterface;
 class Keyboard;
-class PluginCore;
 class PresetManager;
 class ScaledFontFactory;
 class Vst2Plugin;
@@ -177,9 +176,6 @@ class myEditor : public EditorCore,
     /** Ends every gesture the host still believes open (the editor closes). */
     void endOpenGestures();
 
-    /** The preset library's lock when the core is the plug-in's (not in tests with a bare core). */
-    PluginCore* pluginCore() const;
-
     ConfigSwitch m_switchColours; // the small on/off switches and the reverb menu
     ConfigSlider m_sliderColours; // the two wide sliders with side labels (24, 25)
     int32_t m_lastKeyboardKey = -1;
@@ -223,8 +219,6 @@ class myEditor : public EditorCore,
     std::array<std::atomic<bool>, kNumParameters> m_newValueFlags;
     std::atomic<bool> m_anyNewValue{false};
     std::atomic<bool> m_newProgram{false};
-    std::atomic<unsigned long> m_newCategoryIndex{0};
-    std::atomic<unsigned long> m_newProgramIndex{0};
     // Per key: 1 lit, -1 darkened since the last idle, 0 nothing new.
     std::array<std::atomic<int8_t>, 128> m_newKeyMarks;
     std::atomic<bool> m_anyNewKeyMark{false};

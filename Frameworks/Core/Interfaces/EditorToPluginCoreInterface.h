@@ -2,6 +2,7 @@
 /*
  * What the editor and its toolbar call on the plug-in core. Editor's thread.
  */
+#include <memory>
 #include <string>
 
 namespace Platform
@@ -27,4 +28,11 @@ class EditorToPluginCoreInterface
     virtual void requestPresetsFileConversion(const std::string& path, Platform::Logger& log) = 0;
     /** Display text and label of a parameter into `text` (`size` bytes, always terminated). */
     virtual void requestForFormattedParameterString(int id, char* text, unsigned long size) = 0;
+
+    /** Holds the preset library's lock until the answer is released: host threads use the
+     *  library too. Recursive; waits for a host thread that holds it. */
+    virtual std::shared_ptr<void> lockLibrary() = 0;
+    /** The same lock only when no other thread holds it (the editor's idle does not wait for a
+     *  host thread's library work); null when it is busy. */
+    virtual std::shared_ptr<void> tryLockLibrary() = 0;
 };

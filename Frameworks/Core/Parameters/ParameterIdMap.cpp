@@ -4,14 +4,14 @@
 
 void ParameterIdMap::define(unsigned long oldId, unsigned long newId)
 {
-    assert(oldId == m_newParameterIds.size());
-    (void)oldId;
     m_newParameterIds.push_back(newId);
+    assert(m_newParameterIds.size() - 1 == oldId);
+    (void)oldId;
 }
 
 void ParameterIdMap::ignore(unsigned long oldId)
 {
-    assert(oldId == m_newParameterIds.size());
-    (void)oldId;
     m_newParameterIds.push_back(kDropped);
+    assert(m_newParameterIds.size() - 1 == oldId);
+    (void)oldId;
 }

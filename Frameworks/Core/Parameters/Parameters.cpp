@@ -6,15 +6,19 @@
 ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue,
                                         bool dynamicLabel)
 {
-    assert(id == m_definitions.size());
-    return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, dynamicLabel));
+    ParameterDefinition* definition =
+        append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, dynamicLabel));
+    assert(m_definitions.size() - 1 == id);
+    return definition;
 }
 
 ParameterDefinition* Parameters::define(size_t id, const char* shortName, float defaultValue,
                                         const char* label)
 {
-    assert(id == m_definitions.size());
-    return append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, label));
+    ParameterDefinition* definition =
+        append(std::make_unique<ParameterDefinition>(id, shortName, defaultValue, label));
+    assert(m_definitions.size() - 1 == id);
+    return definition;
 }
 
 ParameterDefinition* Parameters::append(std::unique_ptr<ParameterDefinition> definition)

@@ -1,4 +1,6 @@
-// File names made by the common part: safe names for new files, the saved-log name, path joining.
+// File names made by the common part: safe names for new files, the saved-log name, the names
+// of temporary files, path joining. What they ask of the file system is in FileSystem.h.
+#include "FileSystem.h"
 #include "Platform.h"
 #include "SafeName.h"
 
@@ -9,25 +11,10 @@
 #include <mutex>
 #include <random>
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace Platform
 {
 namespace
 {
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 // Replacement for each 7-bit byte: characters that file systems refuse or treat specially become
 // harmless look-alikes, control characters a caret. Bytes 0x80 and above are handled apart.
@@ -54,63 +41,7 @@ struct SafeMap
 };
 constexpr SafeMap safeMap;
 
-#ifdef _WIN32
-/** The UTF-8 text as UTF-16 for the wide-character calls; empty when it is not valid UTF-8. */
-std::wstring wideText(const std::string& text)
-{
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), -1, &wide[0], length);
-    wide.resize(static_cast<std::size_t>(length - 1)); // without the terminator
-    return wide;
-}
-#endif
-
-// Creates the file only when nothing of that name exists (not even a dangling link).
-// 0: created; EEXIST: taken; any other errno: cannot be created here.
-int createExclusively(const std::string& path)
-{
-#ifdef _WIN32
-    int fd = _wopen(wideText(path).c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return errno != 0 ? errno : EIO;
-    _close(fd);
-#else
-    int fd;
-    do
-        fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return errno != 0 ? errno : EIO;
-    ::close(fd);
-#endif
-    return 0;
-}
-
 } // namespace
-
-FILE* openFile(const std::string& path, const char* mode)
-{
-#ifdef _WIN32
-    const std::wstring widePath = wideText(path);
-    const std::wstring wideMode(mode, mode + std::strlen(mode)); // ASCII
-    return widePath.empty() ? nullptr : ::_wfopen(widePath.c_str(), wideMode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
-}
-
-bool removeFile(const std::string& path)
-{
-#ifdef _WIN32
-    const std::wstring widePath = wideText(path);
-    return !widePath.empty() && ::_wremove(widePath.c_str()) == 0;
-#else
-    return std::remove(path.c_str()) == 0;
-#endif
-}
 
 std::string safeFileNamePart(const std::string& name)
 {
@@ -155,7 +86,7 @@ std::string buildSafeFileName(const std::string& folder, const std::string& name
     for (unsigned long counter = 0;; ++counter)
     {
         std::string candidate = safeFileNameCandidate(folder, name, extension, counter);
-        const int error = createExclusively(candidate);
+        const int error = createFileExclusively(candidate);
         if (error == 0)
             return candidate;
         if (error != EEXIST)
@@ -202,12 +133,7 @@ std::string buildMessagesFileName()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[80];
-#ifdef _WIN32
-    const bool haveTime = localtime_s(&local, &now) == 0;
-#else
-    const bool haveTime = localtime_r(&now, &local) != nullptr;
-#endif
-    if (haveTime && std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local) != 0)
+    if (localTime(now, local) && std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local) != 0)
         result += stamp;
     else
         result += "0000-00-00-00-00-00";
@@ -218,8 +144,8 @@ std::string buildMessagesFileName()
 std::string appendPathComponent(const std::string& folder, const char* name)
 {
     std::string result = folder;
-    if (result.empty() || result.back() != kSeparator)
-        result += kSeparator;
+    if (result.empty() || result.back() != kPathSeparator)
+        result += kPathSeparator;
     if (name != nullptr)
         result += name;
     return result;

@@ -145,6 +145,10 @@ void forEachFileInDir(const std::string& folder, DirTreeCallback& callback, cons
 
 // --- saving files (per platform) ---
 
+/** The text with the line ends of this system's text files: each line feed becomes CR LF on
+    Windows; elsewhere the text stays as it is. */
+std::string withSystemLineEnds(std::string text);
+
 /** Replaces the contents of the file at path (created when missing) so that the file is at every
     moment either its old whole or its new whole: the text is written to a temporary file in the
     same folder, flushed to the disk and then moved over the old name in one step. The file keeps

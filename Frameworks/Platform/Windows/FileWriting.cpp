@@ -14,21 +14,6 @@ namespace Platform
 namespace
 {
 
-/** The UTF-8 text as UTF-16; false when it is not valid UTF-8. */
-bool toWide(const std::string& text, std::wstring& wide)
-{
-    wide.clear();
-    if (text.empty())
-        return true;
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                             static_cast<int>(text.size()), nullptr, 0);
-    if (length <= 0)
-        return false;
-    wide.resize(static_cast<size_t>(length));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                 &wide[0], length) == length;
-}
-
 bool writeAll(HANDLE file, const std::string& contents)
 {
     size_t done = 0;
@@ -58,7 +43,7 @@ bool writeTemporary(const std::string& folder, const std::string& contents, std:
                     std::string& reason)
 {
     std::wstring wideFolder;
-    if (!toWide(folder, wideFolder))
+    if (!WinText::widePath(folder, wideFolder))
     {
         reason = "cannot use the folder " + folder + ": " + WinText::errorText(ERROR_INVALID_NAME);
         return false;
@@ -140,7 +125,7 @@ unsigned removeStaleIn(const std::wstring& folder, const ULARGE_INTEGER& before,
 bool replaceFileContents(const std::string& path, const std::string& contents, std::string& reason)
 {
     std::wstring widePath;
-    if (path.empty() || !toWide(path, widePath))
+    if (path.empty() || !WinText::widePath(path, widePath))
     {
         reason = WinText::errorText(ERROR_INVALID_NAME);
         return false;
@@ -169,7 +154,7 @@ bool writeNewFile(const std::string& folder, const std::string& name, const char
     {
         const std::string candidate = safeFileNameCandidate(folder, name, extension, counter);
         std::wstring wideCandidate;
-        if (!toWide(candidate, wideCandidate))
+        if (!WinText::widePath(candidate, wideCandidate))
         {
             reason = "cannot create " + candidate + ": " + WinText::errorText(ERROR_INVALID_NAME);
             ::DeleteFileW(tempPath.c_str());
@@ -193,7 +178,7 @@ bool writeNewFile(const std::string& folder, const std::string& name, const char
 unsigned removeStaleTemporaryFiles(const std::string& folder, long maxAgeSeconds)
 {
     std::wstring wideFolder;
-    if (!toWide(folder, wideFolder))
+    if (!WinText::widePath(folder, wideFolder))
         return 0;
     while (!wideFolder.empty() && (wideFolder.back() == L'\\' || wideFolder.back() == L'/'))
         wideFolder.pop_back();

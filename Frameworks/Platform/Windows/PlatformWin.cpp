@@ -256,23 +256,10 @@ std::string getAppearanceDirectory(bool user)
 
 int utf8CaseInsensitiveCompare(const std::string& a, const std::string& b)
 {
-    auto toUtf16 = [](const std::string& text)
-    {
-        std::vector<wchar_t> wide;
-        const int length =
-            ::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0); // terminator included
-        if (length <= 0)
-            return wide;
-        wide.resize(static_cast<std::size_t>(length));
-        if (::MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length) != length)
-            wide.clear();
-        return wide;
-    };
-    const std::vector<wchar_t> wideA = toUtf16(a);
-    const std::vector<wchar_t> wideB = toUtf16(b);
-    if (wideA.empty() || wideB.empty())
-        return 0;
-    switch (::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.data(), -1, wideB.data(), -1))
+    // Invalid bytes compare as U+FFFD, like every text handed to the system.
+    const std::wstring wideA = WinText::wide(a);
+    const std::wstring wideB = WinText::wide(b);
+    switch (::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wideA.c_str(), -1, wideB.c_str(), -1))
     {
     case CSTR_LESS_THAN:
         return -1;

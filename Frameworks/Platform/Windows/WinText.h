@@ -1,6 +1,9 @@
 // Text at the Windows system calls: our strings are UTF-8, the system's wide-character calls take
-// UTF-16. Header only, so that tools outside the plug-in (the Windows tavo-host) use the same.
+// UTF-16. Header only over kits/utf16, so that tools outside the plug-in (the Windows tavo-host)
+// use the same.
 #pragma once
+
+#include "Utf16.h"
 
 #include <cstdint>
 #include <string>
@@ -10,32 +13,29 @@
 namespace WinText
 {
 
-/** The UTF-8 text as UTF-16; empty when it is not valid UTF-8 (the system call then fails). */
+/** The UTF-8 text as UTF-16 for the wide-character calls; each invalid byte becomes U+FFFD
+    (kits/utf16). */
 inline std::wstring wide(const std::string& text)
 {
-    if (text.empty())
-        return std::wstring();
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-    if (length <= 0)
-        return std::wstring();
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, &result[0], length);
-    return result;
+    const std::u16string units = Utf16::fromUtf8(text);
+    return std::wstring(units.begin(), units.end());
 }
 
-/** The UTF-16 text as UTF-8. */
+/** A path for the wide-character file calls: false, and wide empty, when the path is not valid
+    UTF-8, since with U+FFFD in it the path would name another file than the one meant. */
+inline bool widePath(const std::string& path, std::wstring& wide)
+{
+    wide.clear();
+    if (!Utf16::isValidUtf8(path))
+        return false;
+    wide = WinText::wide(path);
+    return true;
+}
+
+/** The UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD (kits/utf16). */
 inline std::string utf8(const std::wstring& text)
 {
-    if (text.empty())
-        return std::string();
-    const int size = static_cast<int>(text.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return std::string();
-    std::string result(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &result[0], length, nullptr, nullptr);
-    return result;
+    return Utf16::toUtf8(std::u16string(text.begin(), text.end()));
 }
 
 /** The system's message for an error code (GetLastError), without the line end. */

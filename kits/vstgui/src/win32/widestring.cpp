@@ -1,35 +1,26 @@
 #include "win32/widestring.h"
 
-#include "platform/sanitizeutf8.h"
+#include "Utf16.h"
 
-#include <windows.h>
+#include <cwchar>
 
 namespace VSTGUI
 {
 
 std::wstring widen(const char* utf8)
 {
-    const std::string clean = sanitizeUTF8(utf8);
-    if (clean.empty())
+    if (!utf8)
         return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, clean.data(), static_cast<int>(clean.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, clean.data(), static_cast<int>(clean.size()), out.data(), n);
-    return out;
+    const std::u16string wide = Utf16::fromUtf8(utf8);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string narrow(const wchar_t* wide)
 {
-    if (!wide || !*wide)
+    if (!wide)
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return {};
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
-    out.pop_back(); // the terminating zero
-    return out;
+    const std::u16string units(wide, wide + std::wcslen(wide));
+    return Utf16::toUtf8(units);
 }
 
 } // namespace VSTGUI
