@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 DelayL::DelayL(float d, long longest)
 {
+    FractionalTapWeights::prepare(); // the taps' table, made here rather than on the audio thread
     newDelay(longest);
     setDelay(d);
 }
@@ -45,6 +47,7 @@ void DelayL::setTapSpacing(float spacing)
     m_outputTap = static_cast<int>(back);
     m_outputFraction = back - static_cast<float>(m_outputTap);
     m_outputs.fill(0.0f);
+    m_tapWeights.setSpacing(held);
     placeRead(m_delay);
 }
 
@@ -61,24 +64,27 @@ DelayL::Tap DelayL::placeTap(float delay, float share) const
         tap.index += m_lineLength;
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
-    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz).
-    fractionalDelayWeights(f, fractionalDelayBand(44100.0 * m_spacing), share, tap.weight);
+    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz), from the table.
+    m_tapWeights.weights(f, share, tap.weight);
     return tap;
 }
 
-float DelayL::tickTwoTaps(float x)
+void DelayL::mergeTaps()
 {
-    m_line[static_cast<size_t>(m_writeIndex)] = x;
-    if (++m_writeIndex == m_lineLength)
-        m_writeIndex = 0;
-    const float out = readTap(m_sooner) + readTap(m_later);
-    if (++m_sooner.index == m_lineLength)
-        m_sooner.index = 0;
-    if (++m_later.index == m_lineLength)
-        m_later.index = 0;
-    m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
-    m_outputs[static_cast<size_t>(m_outputAt)] = out;
-    return out;
+    long apart = m_sooner.index - m_later.index;
+    if (apart < 0)
+        apart += m_lineLength;
+    m_merged.length = 0;
+    if (apart + 6 > kMerged)
+        return;
+    m_merged.index = m_later.index;
+    m_merged.length = static_cast<int>((apart + 6 + 3) & ~3L);
+    std::fill(std::begin(m_merged.weight), std::end(m_merged.weight), 0.0f);
+    for (int k = 0; k < 6; ++k)
+    {
+        m_merged.weight[k] += m_later.weight[k];
+        m_merged.weight[apart + k] += m_sooner.weight[k];
+    }
 }
 
 void DelayL::placeRead(float d)
@@ -98,6 +104,7 @@ void DelayL::placeRead(float d)
         const float later = coarse - whole;
         m_sooner = placeTap(whole * m_spacing, 1.0f - later);
         m_later = placeTap((whole + 1.0f) * m_spacing, later);
+        mergeTaps();
         return;
     }
     float position;

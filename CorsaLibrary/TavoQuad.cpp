@@ -135,6 +135,10 @@ struct Operators
 struct ModulationDelay
 {
     __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
+    // The unmasked steps keep the history in a ring instead (nothing moves per sample): row j of
+    // the history is ring[at + j], each row written twice, kModulationHistory apart, so that rows
+    // at..at + last follow each other.
+    __m128 ring[2 * Tavo::kModulationHistory][Tavo::kOperators];
     __m128 weight[Tavo::kModulationHistory];
     __m128 lanes; // all bits set in the lanes whose inputs are delayed
     int first = 0, last = 0;
@@ -151,6 +155,12 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                  int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
+    constexpr int kRing = Tavo::kModulationHistory;
+    int at = 0;
+    if (kDelayed && !kMasked)
+        for (int j = 0; j <= delay.last; ++j)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+                delay.ring[j][i] = delay.ring[j + kRing][i] = delay.history[j][i];
     for (int n = from; n < to; ++n)
     {
         const float* row = rows + static_cast<size_t>(n) * rowFloats;
@@ -185,7 +195,25 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         fm[3] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b, s[3]), _mm_mul_ps(y, s[4])), _mm_mul_ps(s[5], y));
         fm[4] = _mm_mul_ps(s[4], b);
         fm[5] = _mm_mul_ps(b, s[3]);
-        if (kDelayed)
+        if (kDelayed && !kMasked)
+        {
+            at = (at + kRing - 1) % kRing;
+            const __m128(&rows)[2 * kRing][Tavo::kOperators] = delay.ring;
+            for (int i = 0; i < Tavo::kOperators; ++i)
+            {
+                if (i == 2) // operator 3's inputs are operator 2's (s2 a and a s2)
+                {
+                    fm[2] = fm[1];
+                    continue;
+                }
+                delay.ring[at][i] = delay.ring[at + kRing][i] = fm[i];
+                __m128 sum = _mm_mul_ps(delay.weight[delay.first], rows[at + delay.first][i]);
+                for (int j = delay.first + 1; j <= delay.last; ++j)
+                    sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], rows[at + j][i]));
+                fm[i] = select4(delay.lanes, sum, fm[i]);
+            }
+        }
+        else if (kDelayed)
             for (int i = 0; i < Tavo::kOperators; ++i)
             {
                 for (int j = delay.last; j > 0; --j)
@@ -202,6 +230,10 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
             ops.fm[i] = kMasked ? select4(active, fm[i], ops.fm[i]) : fm[i];
         _mm_store_ps(sums + static_cast<size_t>(n) * TavoQuad::kLanes, _mm_add_ps(s[3], s[0]));
     }
+    if (kDelayed && !kMasked)
+        for (int j = 0; j <= delay.last; ++j)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+                delay.history[j][i] = delay.ring[at + j][i == 2 ? 1 : i];
 }
 } // namespace
 

@@ -32,6 +32,16 @@ void clearMemory(MultiButterworth& filter)
     filter.m_x1 = filter.m_x2 = filter.m_y1 = filter.m_y2 = 0.0f;
 }
 
+/** The weights of the reads between the tables' entries at other rates than theirs: one for the
+ *  process, made by the first synth made (so not on the audio thread). */
+const FractionalReadTable& tableReadWeights()
+{
+    static FractionalReadTable table;
+    static const bool made = (table.setBand(fractionalDelayBand(44100.0)), true);
+    (void)made;
+    return table;
+}
+
 /** Bellows modes by int(10 x BellowsMode): modulation depth, tone and pan switches. */
 struct BellowsMode
 {
@@ -55,7 +65,8 @@ void VstSynth::retuneSlowSines(int slot)
 
 // --- construction ---
 
-VstSynth::VstSynth(uint64_t seed) : m_random(seed), bellowsLfo(seed ^ 0x4C464F78ull)
+VstSynth::VstSynth(uint64_t seed)
+    : m_tableRead(&tableReadWeights()), m_random(seed), bellowsLfo(seed ^ 0x4C464F78ull)
 {
     for (auto& v : m_values)
         v.store(0.0f, std::memory_order_relaxed);
@@ -195,8 +206,6 @@ void VstSynth::applySampleRate(double rate)
     pressureSmoother().setSR(rateFloat);
     pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
     m_tableStep = kTableRate / rate;
-    if (m_tableStep != 1.0 && !m_tableRead.isSet())
-        m_tableRead.setBand(fractionalDelayBand(kTableRate));
     reverb.setTimeBase(rateFloat);
 }
 
@@ -433,9 +442,9 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
                 noiseIndex = nextNoiseIndex(noiseIndex);
             m_runNoise[i] =
                 block.breath * fittedBetween(breathNoise.data(), noiseIndex,
-                                             m_tableRead.weights(m_noiseFraction), nextNoiseIndex);
+                                             m_tableRead->weights(m_noiseFraction), nextNoiseIndex);
             m_runClick[i] =
-                fittedBetween(clickTable, clickIndex, m_tableRead.weights(m_clickFraction), nextClickIndex);
+                fittedBetween(clickTable, clickIndex, m_tableRead->weights(m_clickFraction), nextClickIndex);
         }
         float r = 1.0f;
         if (bellowsMode != 0)
