@@ -29,11 +29,19 @@ void DelayL::glideDelay(float d, int samples)
     m_glideTarget = d;
     m_glideStep = (d - m_delay) / static_cast<float>(samples);
     m_glideLeft = samples;
+    m_tapWhole = -1.0f; // the taps are placed again at the first step
 }
 
 void DelayL::stepGlide()
 {
-    placeRead(--m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
+    if (--m_glideLeft > 0 && m_spacing != 1.0f)
+    {
+        // Moving on every sample: the two taps are read as they are, not merged first.
+        placeTaps(m_delay + m_glideStep);
+        m_merged.length = 0;
+        return;
+    }
+    placeRead(m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
 }
 
 void DelayL::setTapSpacing(float spacing)
@@ -51,7 +59,7 @@ void DelayL::setTapSpacing(float spacing)
     placeRead(m_delay);
 }
 
-DelayL::Tap DelayL::placeTap(float delay, float share) const
+DelayL::Tap DelayL::placeTap(float delay) const
 {
     float position = static_cast<float>(m_writeIndex) - delay;
     while (position < 0.0f)
@@ -65,7 +73,7 @@ DelayL::Tap DelayL::placeTap(float delay, float share) const
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
     // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz), from the table.
-    m_tapWeights.weights(f, share, tap.weight);
+    m_tapWeights.weights(f, 1.0f, tap.weight);
     return tap;
 }
 
@@ -82,28 +90,38 @@ void DelayL::mergeTaps()
     std::fill(std::begin(m_merged.weight), std::end(m_merged.weight), 0.0f);
     for (int k = 0; k < 6; ++k)
     {
-        m_merged.weight[k] += m_later.weight[k];
-        m_merged.weight[apart + k] += m_sooner.weight[k];
+        m_merged.weight[k] += m_later.weight[k] * m_laterShare;
+        m_merged.weight[apart + k] += m_sooner.weight[k] * (1.0f - m_laterShare);
     }
+}
+
+void DelayL::placeTaps(float d)
+{
+    // The later tap must stay within the line: the delay is held at the longest that allows.
+    const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
+    const float shortest = 3.0f * m_spacing;
+    if (!(d <= longest))
+        d = longest > shortest ? longest : shortest;
+    else if (d < shortest)
+        d = shortest;
+    m_delay = d;
+    const float coarse = d / m_spacing;
+    const float whole = std::floor(coarse);
+    m_laterShare = coarse - whole;
+    // While the whole part stays, so do the taps' delays (only the shares move, as in a glide).
+    if (whole == m_tapWhole)
+        return;
+    m_tapWhole = whole;
+    m_sooner = placeTap(whole * m_spacing);
+    m_later = placeTap((whole + 1.0f) * m_spacing);
 }
 
 void DelayL::placeRead(float d)
 {
     if (m_spacing != 1.0f)
     {
-        // The later tap must stay within the line: the delay is held at the longest that allows.
-        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
-        const float shortest = 3.0f * m_spacing;
-        if (!(d <= longest))
-            d = longest > shortest ? longest : shortest;
-        else if (d < shortest)
-            d = shortest;
-        m_delay = d;
-        const float coarse = d / m_spacing;
-        const float whole = std::floor(coarse);
-        const float later = coarse - whole;
-        m_sooner = placeTap(whole * m_spacing, 1.0f - later);
-        m_later = placeTap((whole + 1.0f) * m_spacing, later);
+        m_tapWhole = -1.0f; // the merged read starts from freshly placed taps
+        placeTaps(d);
         mergeTaps();
         return;
     }

@@ -98,7 +98,7 @@ class DelayL
         }
         else
         {
-            out = readTap(m_sooner) + readTap(m_later);
+            out = readTap(m_sooner) * (1.0f - m_laterShare) + readTap(m_later) * m_laterShare;
             if (++m_sooner.index == m_lineLength)
                 m_sooner.index = 0;
             if (++m_later.index == m_lineLength)
@@ -116,7 +116,7 @@ class DelayL
         return at(m_outputTap - 1) * (1.0f - m_outputFraction) + at(m_outputTap) * m_outputFraction;
     }
     /** A tap: the line between two samples by the two samples before the read position and the
-     *  four from there on (the fitted weights of FractionalTapWeights, times the tap's share). */
+     *  four from there on (the fitted weights of FractionalTapWeights). */
     struct Tap
     {
         long index = 0; // the first of the six samples
@@ -132,6 +132,9 @@ class DelayL
         int length = 0;
         float weight[kMerged] = {};
     };
+    /** m_delay (d held within the line), the shares, and m_sooner and m_later, which are placed
+     *  again only when their delays change (the whole part of d / spacing, m_tapWhole). */
+    void placeTaps(float d);
     /** m_merged from m_sooner and m_later. */
     void mergeTaps();
     float readMerged() const
@@ -161,8 +164,8 @@ class DelayL
         }
         return sum;
     }
-    /** The tap `delay` samples back from the next written sample, weighted by `share`. */
-    Tap placeTap(float delay, float share) const;
+    /** The tap `delay` samples back from the next written sample. */
+    Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
     {
         long i = tap.index;
@@ -200,6 +203,8 @@ class DelayL
     float m_spacing = 1.0f;
     Tap m_sooner, m_later;
     MergedTaps m_merged;
+    float m_laterShare = 0.0f;         // the later tap's share, the sooner's 1 - it
+    float m_tapWhole = -1.0f;          // the taps' delays in samples of the lower rate: this and one more
     FractionalTapWeights m_tapWeights; // the taps' weights over the fraction at this spacing
     // The last outputs with two taps (newest at m_outputAt), for fedBack; spacing = tap + fraction.
     static constexpr int kOutputs = 16;

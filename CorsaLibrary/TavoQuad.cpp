@@ -157,6 +157,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
     constexpr int kRing = Tavo::kModulationHistory;
     int at = 0;
+    const int points = delay.last - delay.first + 1;
     if (kDelayed && !kMasked)
         for (int j = 0; j <= delay.last; ++j)
             for (int i = 0; i < Tavo::kOperators; ++i)
@@ -208,8 +209,13 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                 }
                 delay.ring[at][i] = delay.ring[at + kRing][i] = fm[i];
                 __m128 sum = _mm_mul_ps(delay.weight[delay.first], rows[at + delay.first][i]);
-                for (int j = delay.first + 1; j <= delay.last; ++j)
-                    sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], rows[at + j][i]));
+                if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
+                    for (int j = 1; j < Tavo::kModulationPoints; ++j)
+                        sum = _mm_add_ps(
+                            sum, _mm_mul_ps(delay.weight[delay.first + j], rows[at + delay.first + j][i]));
+                else
+                    for (int j = delay.first + 1; j <= delay.last; ++j)
+                        sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], rows[at + j][i]));
                 fm[i] = select4(delay.lanes, sum, fm[i]);
             }
         }
