@@ -160,20 +160,55 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
     int n = 0;
     for (; n < frames && m_glideLeft > 0; ++n)
     {
-        last = tickmod(input[n * stride] + last * feedback);
+        last = tickmod(input[n * stride] + fedBack(last) * feedback);
         output[n] = last;
     }
     input += n * stride;
     output += n;
     frames -= n;
 
-    if (m_spacing != 1.0f)
+    if (m_spacing != 1.0f && m_merged.length == 0)
     {
         for (int n = 0; n < frames; ++n)
         {
             last = tickTwoTaps(input[n * stride] + fedBackOfTaps() * feedback);
             output[n] = last;
         }
+        return last;
+    }
+    if (m_spacing != 1.0f)
+    {
+        // tickTwoTaps with the merged read, its weights, the positions and the last outputs in
+        // locals: stores into the line cannot change them.
+        float* line = m_line.data();
+        const long length = m_lineLength;
+        const int count = m_merged.length;
+        float weight[kMerged];
+        std::copy(std::begin(m_merged.weight), std::end(m_merged.weight), weight);
+        std::array<float, kOutputs> outputs = m_outputs;
+        const auto sooner = static_cast<unsigned>(m_outputTap - 1),
+                   later = static_cast<unsigned>(m_outputTap);
+        const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
+        auto at = static_cast<unsigned>(m_outputAt);
+        long write = m_writeIndex, read = m_merged.index;
+        for (int n = 0; n < frames; ++n)
+        {
+            const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
+                               outputs[(at - later) & (kOutputs - 1)] * laterShare;
+            line[write] = input[n * stride] + back * feedback;
+            if (++write == length)
+                write = 0;
+            last = readRun(line, length, read, weight, count);
+            if (++read == length)
+                read = 0;
+            at = (at + 1) & (kOutputs - 1);
+            outputs[at] = last;
+            output[n] = last;
+        }
+        m_writeIndex = write;
+        m_merged.index = read;
+        m_outputs = outputs;
+        m_outputAt = static_cast<int>(at);
         return last;
     }
 

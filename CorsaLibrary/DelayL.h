@@ -139,14 +139,16 @@ class DelayL
     void mergeTaps();
     float readMerged() const
     {
-        const float* w = m_merged.weight;
-        const long i = m_merged.index;
-        const int length = m_merged.length;
-        if (i <= m_lineLength - length) // in a row: four sums side by side
+        return readRun(m_line.data(), m_lineLength, m_merged.index, m_merged.weight, m_merged.length);
+    }
+    /** `count` (a multiple of 4) samples of a line of `length` from `index` on, wrapping, weighted. */
+    static float readRun(const float* line, long length, long index, const float* w, int count)
+    {
+        if (index <= length - count) // in a row: four sums side by side
         {
-            const float* x = m_line.data() + i;
+            const float* x = line + index;
             float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
-            for (int k = 0; k < length; k += 4)
+            for (int k = 0; k < count; k += 4)
             {
                 s0 += x[k] * w[k];
                 s1 += x[k + 1] * w[k + 1];
@@ -156,11 +158,11 @@ class DelayL
             return (s0 + s1) + (s2 + s3);
         }
         float sum = 0.0f;
-        for (long k = 0, at = i; k < length; ++k)
+        for (int k = 0; k < count; ++k)
         {
-            sum += m_line[static_cast<size_t>(at)] * w[k];
-            if (++at == m_lineLength)
-                at = 0;
+            sum += line[index] * w[k];
+            if (++index == length)
+                index = 0;
         }
         return sum;
     }

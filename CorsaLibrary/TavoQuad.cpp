@@ -158,10 +158,17 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
     constexpr int kRing = Tavo::kModulationHistory;
     int at = 0;
     const int points = delay.last - delay.first + 1;
+    __m128* ring = &delay.ring[0][0];
+    __m128 w[Tavo::kModulationPoints] = {};
+    const __m128 delayedLanes = delay.lanes;
     if (kDelayed && !kMasked)
+    {
         for (int j = 0; j <= delay.last; ++j)
             for (int i = 0; i < Tavo::kOperators; ++i)
                 delay.ring[j][i] = delay.ring[j + kRing][i] = delay.history[j][i];
+        for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
+            w[j] = delay.weight[delay.first + j];
+    }
     for (int n = from; n < to; ++n)
     {
         const float* row = rows + static_cast<size_t>(n) * rowFloats;
@@ -198,8 +205,9 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         fm[5] = _mm_mul_ps(b, s[3]);
         if (kDelayed && !kMasked)
         {
-            at = (at + kRing - 1) % kRing;
-            const __m128(&rows)[2 * kRing][Tavo::kOperators] = delay.ring;
+            at = at == 0 ? kRing - 1 : at - 1;
+            __m128* newest = ring + at * Tavo::kOperators;
+            const __m128* read = ring + (at + delay.first) * Tavo::kOperators;
             for (int i = 0; i < Tavo::kOperators; ++i)
             {
                 if (i == 2) // operator 3's inputs are operator 2's (s2 a and a s2)
@@ -207,16 +215,25 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                     fm[2] = fm[1];
                     continue;
                 }
-                delay.ring[at][i] = delay.ring[at + kRing][i] = fm[i];
-                __m128 sum = _mm_mul_ps(delay.weight[delay.first], rows[at + delay.first][i]);
+                newest[i] = newest[i + kRing * Tavo::kOperators] = fm[i];
+                const __m128* h = read + i;
+                __m128 sum;
                 if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
+                {
+                    // In Tavo::setModulationInputs' order, so that both give the same sums.
+                    constexpr int r = Tavo::kOperators; // from one row to the next
+                    sum = _mm_mul_ps(w[0], h[0]);
                     for (int j = 1; j < Tavo::kModulationPoints; ++j)
-                        sum = _mm_add_ps(
-                            sum, _mm_mul_ps(delay.weight[delay.first + j], rows[at + delay.first + j][i]));
+                        sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
+                }
                 else
-                    for (int j = delay.first + 1; j <= delay.last; ++j)
-                        sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], rows[at + j][i]));
-                fm[i] = select4(delay.lanes, sum, fm[i]);
+                {
+                    sum = _mm_mul_ps(delay.weight[delay.first], h[0]);
+                    for (int j = 1; j < points; ++j)
+                        sum = _mm_add_ps(sum,
+                                         _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
+                }
+                fm[i] = select4(delayedLanes, sum, fm[i]);
             }
         }
         else if (kDelayed)
