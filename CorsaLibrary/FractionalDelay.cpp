@@ -23,6 +23,9 @@ void fractionalDelayWeights(double fraction, double bandEdge, float share, float
     // gives the normal equations sum_l w_l I(k - l) = I(k - fraction); a tiny ridge keeps them
     // solvable for a narrow band.
     double normal[kPoints][kPoints + 1];
+    double apart[2 * kPoints - 1]; // I(k - l), by k - l + kPoints - 1
+    for (int d = 0; d < 2 * kPoints - 1; ++d)
+        apart[d] = bandIntegral(bandEdge, d - (kPoints - 1));
     for (int k = 0; k < kPoints; ++k)
     {
         // Heavily weighted: the gain (sum of weights) and the delay (first moment) at 0 Hz exact,
@@ -31,7 +34,7 @@ void fractionalDelayWeights(double fraction, double bandEdge, float share, float
         for (int l = 0; l < kPoints; ++l)
         {
             const double dl = (l - 2) - fraction;
-            normal[k][l] = bandIntegral(bandEdge, k - l) + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
+            normal[k][l] = apart[k - l + kPoints - 1] + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
         }
         normal[k][kPoints] = bandIntegral(bandEdge, dk) + kExact;
     }
