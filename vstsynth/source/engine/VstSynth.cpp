@@ -469,14 +469,10 @@ int VstSynth::runEnvelopesAndSines(const BlockSettings& block, int frames)
         int n = 0;
         if (amp.getState() != ADSR::kIdle)
         {
-            ADSR& breath = breathEnvelope[slot];
-            float* level = m_runLevel[slot].data();
-            float* breathLevel = m_runBreath[slot].data();
-            for (; n < frames && amp.getState() != ADSR::kIdle; ++n)
-            {
-                breathLevel[n] = breath.tick();
-                level[n] = amp.tick();
-            }
+            // The two envelopes are independent: the amplitude's run until it falls idle, then
+            // the breath's for as many samples.
+            n = amp.tickUntilIdle(m_runLevel[slot].data(), frames);
+            breathEnvelope[slot].tickMany(m_runBreath[slot].data(), n);
         }
         m_runFrames[slot] = n;
         if (n > 0)
