@@ -140,7 +140,7 @@ struct ModulationDelay
     // at..at + last follow each other.
     __m128 ring[2 * Tavo::kModulationHistory][Tavo::kOperators];
     __m128 weight[Tavo::kModulationHistory];
-    __m128 lanes; // all bits set in the lanes whose inputs are delayed
+    __m128 lanes = _mm_setzero_ps(); // all bits set in the lanes whose inputs are delayed
     int first = 0, last = 0;
 };
 
