@@ -144,5 +144,6 @@ class Tavo
     float m_modulationFraction = 0.0f;                              // and the fraction of a sample
     bool m_modulationDelayed = false;                               // tap or fraction above 0
     int m_modulationFirst = 0;                                      // first row read
+    int m_modulationPoints = 1;                                     // rows read from there
     std::array<float, kModulationHistory> m_modulationWeight{1.0f}; // weights of the rows, 0 outside
 };

@@ -326,7 +326,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         {
             delayed = delayed || m_voices[l]->m_modulationDelayed;
             delay.first = std::min(delay.first, m_voices[l]->m_modulationFirst);
-            delay.last = std::max(delay.last, m_voices[l]->m_modulationFirst + Tavo::kModulationPoints - 1);
+            delay.last =
+                std::max(delay.last, m_voices[l]->m_modulationFirst + m_voices[l]->m_modulationPoints - 1);
         }
     alignas(16) float lanes[kLanes];
     for (int j = 0; delayed && j <= delay.last; ++j)
