@@ -201,7 +201,7 @@ class DelayL
     float m_glideStep = 0.0f;   // samples of delay per tick while gliding
     float m_glideTarget = 0.0f; // samples
     int m_glideLeft = 0;        // ticks until the glide reaches its target
-    // Two taps (setTapSpacing): the spacing and the taps, their shares in their weights.
+    // Two taps (setTapSpacing): the spacing, the taps and their shares, and both as one read.
     float m_spacing = 1.0f;
     Tap m_sooner, m_later;
     MergedTaps m_merged;
