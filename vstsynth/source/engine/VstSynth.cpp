@@ -405,8 +405,13 @@ inline int64_t nextNoiseIndex(int64_t index)
 /** The table at `index` plus a fraction of an entry, from the entries two before to three after
  *  (`next` steps on) with the weights w of FractionalReadTable. */
 template <typename Next>
-inline float fittedBetween(const float* table, int64_t index, const float* w, Next next)
+inline float fittedBetween(const float* table, int64_t size, int64_t index, const float* w, Next next)
 {
+    if (index >= 2 && index + 4 < size) // all six entries in a row (next steps on by one there)
+    {
+        const float* x = table + index - 2;
+        return ((w[0] * x[0] + w[1] * x[1]) + (w[2] * x[2] + w[3] * x[3])) + (w[4] * x[4] + w[5] * x[5]);
+    }
     const int64_t before = index > 0 ? index - 1 : 0;
     const int64_t twoBefore = before > 0 ? before - 1 : 0;
     const int64_t after = next(index);
@@ -441,10 +446,10 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
             for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
                 noiseIndex = nextNoiseIndex(noiseIndex);
             m_runNoise[i] =
-                block.breath * fittedBetween(breathNoise.data(), noiseIndex,
+                block.breath * fittedBetween(breathNoise.data(), kBreathNoiseSize, noiseIndex,
                                              m_tableRead->weights(m_noiseFraction), nextNoiseIndex);
-            m_runClick[i] =
-                fittedBetween(clickTable, clickIndex, m_tableRead->weights(m_clickFraction), nextClickIndex);
+            m_runClick[i] = fittedBetween(clickTable, kClickTableSize, clickIndex,
+                                          m_tableRead->weights(m_clickFraction), nextClickIndex);
         }
         float r = 1.0f;
         if (bellowsMode != 0)
