@@ -175,9 +175,8 @@ class DelayL
         if (i <= m_lineLength - 6) // the six samples in a row (all but five positions of the line)
         {
             const float* x = m_line.data() + i;
-            for (int k = 0; k < 6; ++k)
-                sum += x[k] * tap.weight[k];
-            return sum;
+            const float* w = tap.weight;
+            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
         }
         for (int k = 0; k < 6; ++k)
         {
