@@ -183,6 +183,34 @@ float ADSR::tick()
     return smoothed;
 }
 
+void ADSR::tickMany(float* out, int frames)
+{
+    for (int n = 0; n < frames; ++n)
+    {
+        if (!m_velocitySmooth && (m_state == kSustain || m_state == kIdle))
+        {
+            std::fill(out + n, out + frames, m_level); // tick changes nothing there
+            return;
+        }
+        out[n] = tick();
+    }
+}
+
+int ADSR::tickUntilIdle(float* out, int frames)
+{
+    int n = 0;
+    for (; n < frames && m_state != kIdle; ++n)
+    {
+        if (!m_velocitySmooth && m_state == kSustain)
+        {
+            std::fill(out + n, out + frames, m_level); // tick changes nothing there
+            return frames;
+        }
+        out[n] = tick();
+    }
+    return n;
+}
+
 void ADSR::setVelocitySmoth(bool on, long frequency)
 {
     m_velocitySmooth = on;

@@ -47,6 +47,11 @@ class ADSR
     void Reset();
     /** Next value. */
     float tick();
+    /** `frames` values of tick into out: the held values (sustain, idle) written at once. */
+    void tickMany(float* out, int frames);
+    /** As tickMany, but stops after the value with which the envelope falls idle (or was idle
+     *  before it); returns the values written. */
+    int tickUntilIdle(float* out, int frames);
     int getState() const { return m_state; }
     /** Recomputes peak, sustain value and steps from the settings and the last key-on. */
     void updateValues();

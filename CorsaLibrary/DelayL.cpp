@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 DelayL::DelayL(float d, long longest)
 {
+    FractionalTapWeights::prepare(); // the taps' table, made here rather than on the audio thread
     newDelay(longest);
     setDelay(d);
 }
@@ -27,11 +29,19 @@ void DelayL::glideDelay(float d, int samples)
     m_glideTarget = d;
     m_glideStep = (d - m_delay) / static_cast<float>(samples);
     m_glideLeft = samples;
+    m_tapWhole = -1.0f; // the taps are placed again at the first step
 }
 
 void DelayL::stepGlide()
 {
-    placeRead(--m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
+    if (--m_glideLeft > 0 && m_spacing != 1.0f)
+    {
+        // Moving on every sample: the two taps are read as they are, not merged first.
+        placeTaps(m_delay + m_glideStep);
+        m_merged.length = 0;
+        return;
+    }
+    placeRead(m_glideLeft == 0 ? m_glideTarget : m_delay + m_glideStep);
 }
 
 void DelayL::setTapSpacing(float spacing)
@@ -45,10 +55,11 @@ void DelayL::setTapSpacing(float spacing)
     m_outputTap = static_cast<int>(back);
     m_outputFraction = back - static_cast<float>(m_outputTap);
     m_outputs.fill(0.0f);
+    m_tapWeights.setSpacing(held);
     placeRead(m_delay);
 }
 
-DelayL::Tap DelayL::placeTap(float delay, float share) const
+DelayL::Tap DelayL::placeTap(float delay) const
 {
     float position = static_cast<float>(m_writeIndex) - delay;
     while (position < 0.0f)
@@ -61,43 +72,57 @@ DelayL::Tap DelayL::placeTap(float delay, float share) const
         tap.index += m_lineLength;
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
-    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz).
-    fractionalDelayWeights(f, fractionalDelayBand(44100.0 * m_spacing), share, tap.weight);
+    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz), from the table.
+    m_tapWeights.weights(f, 1.0f, tap.weight);
     return tap;
 }
 
-float DelayL::tickTwoTaps(float x)
+void DelayL::mergeTaps()
 {
-    m_line[static_cast<size_t>(m_writeIndex)] = x;
-    if (++m_writeIndex == m_lineLength)
-        m_writeIndex = 0;
-    const float out = readTap(m_sooner) + readTap(m_later);
-    if (++m_sooner.index == m_lineLength)
-        m_sooner.index = 0;
-    if (++m_later.index == m_lineLength)
-        m_later.index = 0;
-    m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
-    m_outputs[static_cast<size_t>(m_outputAt)] = out;
-    return out;
+    long apart = m_sooner.index - m_later.index;
+    if (apart < 0)
+        apart += m_lineLength;
+    m_merged.length = 0;
+    if (apart + 6 > kMerged)
+        return;
+    m_merged.index = m_later.index;
+    m_merged.length = static_cast<int>((apart + 6 + 3) & ~3L);
+    std::fill(std::begin(m_merged.weight), std::end(m_merged.weight), 0.0f);
+    for (int k = 0; k < 6; ++k)
+    {
+        m_merged.weight[k] += m_later.weight[k] * m_laterShare;
+        m_merged.weight[apart + k] += m_sooner.weight[k] * (1.0f - m_laterShare);
+    }
+}
+
+void DelayL::placeTaps(float d)
+{
+    // The later tap must stay within the line: the delay is held at the longest that allows.
+    const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
+    const float shortest = 3.0f * m_spacing;
+    if (!(d <= longest))
+        d = longest > shortest ? longest : shortest;
+    else if (d < shortest)
+        d = shortest;
+    m_delay = d;
+    const float coarse = d / m_spacing;
+    const float whole = std::floor(coarse);
+    m_laterShare = coarse - whole;
+    // While the whole part stays, so do the taps' delays (only the shares move, as in a glide).
+    if (whole == m_tapWhole)
+        return;
+    m_tapWhole = whole;
+    m_sooner = placeTap(whole * m_spacing);
+    m_later = placeTap((whole + 1.0f) * m_spacing);
 }
 
 void DelayL::placeRead(float d)
 {
     if (m_spacing != 1.0f)
     {
-        // The later tap must stay within the line: the delay is held at the longest that allows.
-        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
-        const float shortest = 3.0f * m_spacing;
-        if (!(d <= longest))
-            d = longest > shortest ? longest : shortest;
-        else if (d < shortest)
-            d = shortest;
-        m_delay = d;
-        const float coarse = d / m_spacing;
-        const float whole = std::floor(coarse);
-        const float later = coarse - whole;
-        m_sooner = placeTap(whole * m_spacing, 1.0f - later);
-        m_later = placeTap((whole + 1.0f) * m_spacing, later);
+        m_tapWhole = -1.0f; // the merged read starts from freshly placed taps
+        placeTaps(d);
+        mergeTaps();
         return;
     }
     float position;
@@ -135,20 +160,55 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
     int n = 0;
     for (; n < frames && m_glideLeft > 0; ++n)
     {
-        last = tickmod(input[n * stride] + last * feedback);
+        last = tickmod(input[n * stride] + fedBack(last) * feedback);
         output[n] = last;
     }
     input += n * stride;
     output += n;
     frames -= n;
 
-    if (m_spacing != 1.0f)
+    if (m_spacing != 1.0f && m_merged.length == 0)
     {
         for (int n = 0; n < frames; ++n)
         {
             last = tickTwoTaps(input[n * stride] + fedBackOfTaps() * feedback);
             output[n] = last;
         }
+        return last;
+    }
+    if (m_spacing != 1.0f)
+    {
+        // tickTwoTaps with the merged read, its weights, the positions and the last outputs in
+        // locals: stores into the line cannot change them.
+        float* line = m_line.data();
+        const long length = m_lineLength;
+        const int count = m_merged.length;
+        float weight[kMerged];
+        std::copy(std::begin(m_merged.weight), std::end(m_merged.weight), weight);
+        std::array<float, kOutputs> outputs = m_outputs;
+        const auto sooner = static_cast<unsigned>(m_outputTap - 1),
+                   later = static_cast<unsigned>(m_outputTap);
+        const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
+        auto at = static_cast<unsigned>(m_outputAt);
+        long write = m_writeIndex, read = m_merged.index;
+        for (int n = 0; n < frames; ++n)
+        {
+            const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
+                               outputs[(at - later) & (kOutputs - 1)] * laterShare;
+            line[write] = input[n * stride] + back * feedback;
+            if (++write == length)
+                write = 0;
+            last = readRun(line, length, read, weight, count);
+            if (++read == length)
+                read = 0;
+            at = (at + 1) & (kOutputs - 1);
+            outputs[at] = last;
+            output[n] = last;
+        }
+        m_writeIndex = write;
+        m_merged.index = read;
+        m_outputs = outputs;
+        m_outputAt = static_cast<int>(at);
         return last;
     }
 

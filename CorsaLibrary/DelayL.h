@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FractionalDelay.h"
+
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -32,7 +34,7 @@ class DelayL
     /**
      * Reads the line as the same line at a rate `spacing` times lower reads it: a delay d becomes
      * k and k + 1 samples of that rate (k x spacing and (k + 1) x spacing samples here, each read
-     * by six samples, FractionalDelay.h), weighted by the fraction of d / spacing, so that a
+     * by six samples, FractionalTapWeights), weighted by the fraction of d / spacing, so that a
      * comb keeps the response it has at the lower rate; delays are then held between 3 x spacing
      * and maxDelay - spacing - 2 samples. 1 (or less, or not finite): the plain read.
      */
@@ -82,7 +84,30 @@ class DelayL
     /** Read position for delay d, as setDelay gives it. */
     void placeRead(float d);
     /** tickmod with the two taps of setTapSpacing. */
-    float tickTwoTaps(float x);
+    float tickTwoTaps(float x)
+    {
+        m_line[static_cast<size_t>(m_writeIndex)] = x;
+        if (++m_writeIndex == m_lineLength)
+            m_writeIndex = 0;
+        float out;
+        if (m_merged.length > 0)
+        {
+            out = readMerged();
+            if (++m_merged.index == m_lineLength)
+                m_merged.index = 0;
+        }
+        else
+        {
+            out = readTap(m_sooner) * (1.0f - m_laterShare) + readTap(m_later) * m_laterShare;
+            if (++m_sooner.index == m_lineLength)
+                m_sooner.index = 0;
+            if (++m_later.index == m_lineLength)
+                m_later.index = 0;
+        }
+        m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
+        m_outputs[static_cast<size_t>(m_outputAt)] = out;
+        return out;
+    }
     /** The output `spacing` samples ago, between two of the last outputs. */
     float fedBackOfTaps() const
     {
@@ -91,18 +116,68 @@ class DelayL
         return at(m_outputTap - 1) * (1.0f - m_outputFraction) + at(m_outputTap) * m_outputFraction;
     }
     /** A tap: the line between two samples by the two samples before the read position and the
-     *  four from there on (fractionalDelayWeights, times the tap's share). */
+     *  four from there on (the fitted weights of FractionalTapWeights). */
     struct Tap
     {
         long index = 0; // the first of the six samples
         float weight[6] = {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
     };
-    /** The tap `delay` samples back from the next written sample, weighted by `share`. */
-    Tap placeTap(float delay, float share) const;
+    /** The two taps as one read of the samples from the later tap's first to the sooner tap's
+     *  last (their weights added where they overlap), padded to a multiple of four; length 0
+     *  when they lie more than kMerged samples apart. */
+    static constexpr int kMerged = 16;
+    struct MergedTaps
+    {
+        long index = 0; // the first sample
+        int length = 0;
+        float weight[kMerged] = {};
+    };
+    /** m_delay (d held within the line), the shares, and m_sooner and m_later, which are placed
+     *  again only when their delays change (the whole part of d / spacing, m_tapWhole). */
+    void placeTaps(float d);
+    /** m_merged from m_sooner and m_later. */
+    void mergeTaps();
+    float readMerged() const
+    {
+        return readRun(m_line.data(), m_lineLength, m_merged.index, m_merged.weight, m_merged.length);
+    }
+    /** `count` (a multiple of 4) samples of a line of `length` from `index` on, wrapping, weighted. */
+    static float readRun(const float* line, long length, long index, const float* w, int count)
+    {
+        if (index <= length - count) // in a row: four sums side by side
+        {
+            const float* x = line + index;
+            float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+            for (int k = 0; k < count; k += 4)
+            {
+                s0 += x[k] * w[k];
+                s1 += x[k + 1] * w[k + 1];
+                s2 += x[k + 2] * w[k + 2];
+                s3 += x[k + 3] * w[k + 3];
+            }
+            return (s0 + s1) + (s2 + s3);
+        }
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k)
+        {
+            sum += line[index] * w[k];
+            if (++index == length)
+                index = 0;
+        }
+        return sum;
+    }
+    /** The tap `delay` samples back from the next written sample. */
+    Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
     {
         long i = tap.index;
         float sum = 0.0f;
+        if (i <= m_lineLength - 6) // the six samples in a row (all but five positions of the line)
+        {
+            const float* x = m_line.data() + i;
+            const float* w = tap.weight;
+            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+        }
         for (int k = 0; k < 6; ++k)
         {
             sum += m_line[static_cast<size_t>(i)] * tap.weight[k];
@@ -125,9 +200,13 @@ class DelayL
     float m_glideStep = 0.0f;   // samples of delay per tick while gliding
     float m_glideTarget = 0.0f; // samples
     int m_glideLeft = 0;        // ticks until the glide reaches its target
-    // Two taps (setTapSpacing): the spacing and the taps, their shares in their weights.
+    // Two taps (setTapSpacing): the spacing, the taps and their shares, and both as one read.
     float m_spacing = 1.0f;
     Tap m_sooner, m_later;
+    MergedTaps m_merged;
+    float m_laterShare = 0.0f;         // the later tap's share, the sooner's 1 - it
+    float m_tapWhole = -1.0f;          // the taps' delays in samples of the lower rate: this and one more
+    FractionalTapWeights m_tapWeights; // the taps' weights over the fraction at this spacing
     // The last outputs with two taps (newest at m_outputAt), for fedBack; spacing = tap + fraction.
     static constexpr int kOutputs = 16;
     std::array<float, kOutputs> m_outputs{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -22,6 +23,9 @@ void fractionalDelayWeights(double fraction, double bandEdge, float share, float
     // gives the normal equations sum_l w_l I(k - l) = I(k - fraction); a tiny ridge keeps them
     // solvable for a narrow band.
     double normal[kPoints][kPoints + 1];
+    double apart[2 * kPoints - 1]; // I(k - l), by k - l + kPoints - 1
+    for (int d = 0; d < 2 * kPoints - 1; ++d)
+        apart[d] = bandIntegral(bandEdge, d - (kPoints - 1));
     for (int k = 0; k < kPoints; ++k)
     {
         // Heavily weighted: the gain (sum of weights) and the delay (first moment) at 0 Hz exact,
@@ -30,7 +34,7 @@ void fractionalDelayWeights(double fraction, double bandEdge, float share, float
         for (int l = 0; l < kPoints; ++l)
         {
             const double dl = (l - 2) - fraction;
-            normal[k][l] = bandIntegral(bandEdge, k - l) + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
+            normal[k][l] = apart[k - l + kPoints - 1] + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
         }
         normal[k][kPoints] = bandIntegral(bandEdge, dk) + kExact;
     }
@@ -60,4 +64,47 @@ void FractionalReadTable::setBand(double bandEdge)
         fractionalDelayWeights(static_cast<double>(step) / kSteps, bandEdge, 1.0f,
                                &m_weights[static_cast<size_t>(step) * kPoints]);
     m_set = true;
+}
+
+namespace
+{
+/** Weights of FractionalTapWeights: row r (spacing 2^(r / kRowsPerOctave)), step s, point k. */
+const std::vector<float>& tapTable()
+{
+    using W = FractionalTapWeights;
+    static const std::vector<float> table = []
+    {
+        std::vector<float> rows(static_cast<size_t>(W::kRows) * (W::kSteps + 1) * W::kPoints);
+        for (int row = 0; row < W::kRows; ++row)
+        {
+            const double spacing = std::exp2(static_cast<double>(row) / W::kRowsPerOctave);
+            const double band = fractionalDelayBand(44100.0 * spacing);
+            for (int step = 0; step <= W::kSteps; ++step)
+                fractionalDelayWeights(
+                    static_cast<double>(step) / W::kSteps, band, 1.0f,
+                    &rows[(static_cast<size_t>(row) * (W::kSteps + 1) + step) * W::kPoints]);
+        }
+        return rows;
+    }();
+    return table;
+}
+} // namespace
+
+void FractionalTapWeights::prepare()
+{
+    tapTable();
+}
+
+void FractionalTapWeights::setSpacing(float spacing)
+{
+    const double at = std::clamp(std::log2(static_cast<double>(spacing)) * kRowsPerOctave, 0.0,
+                                 static_cast<double>(kRows - 1));
+    const auto lower = static_cast<int>(at); // a whole `at` takes its row as it is
+    const int upper = std::min(lower + 1, kRows - 1);
+    const auto t = static_cast<float>(at - lower);
+    constexpr size_t kRow = static_cast<size_t>(kSteps + 1) * kPoints;
+    const float* low = &tapTable()[static_cast<size_t>(lower) * kRow];
+    const float* high = &tapTable()[static_cast<size_t>(upper) * kRow];
+    for (size_t i = 0; i < kRow; ++i)
+        m_weights[i] = low[i] + t * (high[i] - low[i]);
 }

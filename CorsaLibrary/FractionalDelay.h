@@ -9,7 +9,8 @@
  * no later samples must): the least-squares fit of the delay's response from 0 to
  * `bandEdge` (radians per sample, 0 < bandEdge < pi), so that up to that edge the read keeps
  * the level within a few tenths of a dB even where a polynomial loses more (at 48 kHz, near
- * 15 kHz). Not the audio thread's hot path (a 6 by 6 solve). Each weight is scaled by `share`.
+ * 15 kHz). A 6 by 6 solve: not for the audio thread (FractionalTapWeights reads it from a table).
+ * Each weight is scaled by `share`.
  */
 void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights);
 
@@ -40,4 +41,44 @@ class FractionalReadTable
   private:
     std::array<float, (kSteps + 1) * kPoints> m_weights{};
     bool m_set = false;
+};
+
+/**
+ * fractionalDelayWeights(fraction, fractionalDelayBand(44100 x spacing)) for fractions 0..1, for a
+ * line at `spacing` times 44.1 kHz whose read moves (a gliding delay): no solve on the way. The
+ * weights come from one table per process over the spacing (kRows spacings from 1 to 16,
+ * kRowsPerOctave to the octave) and the fraction (kSteps + 1 positions), interpolated between
+ * neighbours: setSpacing between the two nearest spacings, weights() between the two nearest
+ * positions. Interpolation keeps the gain and the delay at 0 Hz exact (both are linear in the
+ * weights). Spacings above 16 (705.6 kHz) take the weights of 16.
+ */
+class FractionalTapWeights
+{
+  public:
+    static constexpr int kSteps = 256;
+    static constexpr int kRowsPerOctave = 16;
+    static constexpr int kRows = 4 * kRowsPerOctave + 1; // spacings 1 to 16
+    static constexpr int kPoints = 6;
+
+    /** Makes the process's table if it is not made yet (kRows x (kSteps + 1) solves). Not the
+     *  audio thread: the owners call it when they are made, before any setSpacing. */
+    static void prepare();
+
+    /** The weights over the fraction for `spacing` (1 or more). No solve and no allocation. */
+    void setSpacing(float spacing);
+    /** The weights of the points -2..3 for `fraction` (0..1), each times `share`. */
+    void weights(float fraction, float share, float* out) const
+    {
+        const float at = fraction * static_cast<float>(kSteps);
+        int step = static_cast<int>(at);
+        step = step < 0 ? 0 : (step >= kSteps ? kSteps - 1 : step);
+        const float t = at - static_cast<float>(step);
+        const float* low = &m_weights[static_cast<size_t>(step) * kPoints];
+        const float* high = low + kPoints;
+        for (int k = 0; k < kPoints; ++k)
+            out[k] = share * (low[k] + t * (high[k] - low[k]));
+    }
+
+  private:
+    std::array<float, (kSteps + 1) * kPoints> m_weights{};
 };

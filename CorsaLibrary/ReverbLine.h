@@ -46,6 +46,12 @@ class ReverbLine
         if (i >= m_size)
             i -= m_size;
         float sum = 0.0f;
+        if (i <= m_size - 6) // the six samples in a row (all but five positions of the line)
+        {
+            const float* x = m_buffer + i;
+            const float* w = m_weights;
+            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+        }
         for (float w : m_weights)
         {
             sum += m_buffer[i] * w;

@@ -89,18 +89,19 @@ template <int N> void SlowSine::advanceAndValues(SlowSine* const* sines, float* 
         if (rotating)
         {
             double sin[N], cos[N];
-            float at[N];
+            float at[N], wrapAt[N]; // in locals: the stores into outs cannot change them
             for (int k = 0; k < N; ++k)
             {
                 sin[k] = sines[k]->m_sin;
                 cos[k] = sines[k]->m_cos;
                 at[k] = sines[k]->counter;
+                wrapAt[k] = sines[k]->wrap;
             }
             for (; i < frames; ++i)
             {
                 bool wraps = false; // the advance that wraps a counter goes the long way below
                 for (int k = 0; k < N; ++k)
-                    wraps = wraps || at[k] > sines[k]->wrap;
+                    wraps = wraps || at[k] > wrapAt[k];
                 if (wraps)
                     break;
                 for (int k = 0; k < N; ++k)

@@ -55,7 +55,7 @@ void Tavo::setModulationInputs(const float* fm)
     {
         m_modulationHistory[0][i] = fm[i];
         float sum = m_modulationWeight[first] * m_modulationHistory[first][i];
-        for (size_t j = first + 1; j < first + kModulationPoints; ++j)
+        for (size_t j = first + 1; j < first + static_cast<size_t>(m_modulationPoints); ++j)
             sum += m_modulationWeight[j] * m_modulationHistory[j][i];
         m_operators[i].setFM(sum);
     }
@@ -156,6 +156,9 @@ void Tavo::setSampleRate(float sr)
         return;
     for (ModuleFMop& op : m_operators)
         op.setSampleRate(sr);
+    if (sr == m_sampleRate)
+        return; // the reads below depend on the rate alone (at 44.1 kHz the made voice's are right)
+    m_sampleRate = sr;
     // One sample at 44.1 kHz in samples of this rate, beyond the one sample every rate has.
     const double beyond = std::min(std::max(static_cast<double>(sr) / 44100.0 - 1.0, 0.0),
                                    static_cast<double>(kModulationHistory - 2));
@@ -164,19 +167,21 @@ void Tavo::setSampleRate(float sr)
     m_modulationDelayed = beyond > 0.0;
     // The read between rows: six rows from up to two before the tap (never before row 0, the
     // newest, since the inputs are read in the loop that makes them), their weights fitted up to
-    // 16 kHz at this rate. A whole delay reads its row alone.
+    // 16 kHz at this rate. A whole delay (88.2, 176.4 kHz) reads its row alone.
     m_modulationWeight.fill(0.0f);
     m_modulationFirst = std::min(std::max(m_modulationTap - 2, 0), kModulationHistory - kModulationPoints);
+    m_modulationPoints = kModulationPoints;
     if (m_modulationFraction == 0.0f)
+    {
+        m_modulationFirst = m_modulationTap;
+        m_modulationPoints = 1;
         m_modulationWeight[static_cast<size_t>(m_modulationTap)] = 1.0f;
+    }
     else
         fractionalDelayWeights(beyond - m_modulationFirst - 2.0, fractionalDelayBand(static_cast<double>(sr)),
                                1.0f, &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
     // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
     m_combLine.setTapSpacing(sr > 44100.0f ? sr / 44100.0f : 1.0f);
-    if (sr == m_sampleRate)
-        return;
-    m_sampleRate = sr;
     updateComb(); // the comb's length in samples follows the rate at once
 }
 

@@ -140,9 +140,10 @@ class Tavo
     // The modulation inputs of the last samples, newest first (row 0), when they act later than
     // after one sample: the input used is rows first..first + 5 weighted.
     std::array<std::array<float, kOperators>, kModulationHistory> m_modulationHistory{};
-    int m_modulationTap = 0;                                    // whole samples beyond one
-    float m_modulationFraction = 0.0f;                          // and the fraction of a sample
-    bool m_modulationDelayed = false;                           // tap or fraction above 0
-    int m_modulationFirst = 0;                                  // first row read
-    std::array<float, kModulationHistory> m_modulationWeight{}; // weights of the rows, 0 outside
+    int m_modulationTap = 0;                                        // whole samples beyond one
+    float m_modulationFraction = 0.0f;                              // and the fraction of a sample
+    bool m_modulationDelayed = false;                               // tap or fraction above 0
+    int m_modulationFirst = 0;                                      // first row read
+    int m_modulationPoints = 1;                                     // rows read from there
+    std::array<float, kModulationHistory> m_modulationWeight{1.0f}; // weights of the rows, 0 outside
 };

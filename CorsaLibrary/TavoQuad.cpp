@@ -135,8 +135,12 @@ struct Operators
 struct ModulationDelay
 {
     __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
+    // The unmasked steps keep the history in a ring instead (nothing moves per sample): row j of
+    // the history is ring[at + j], each row written twice, kModulationHistory apart, so that rows
+    // at..at + last follow each other.
+    __m128 ring[2 * Tavo::kModulationHistory][Tavo::kOperators];
     __m128 weight[Tavo::kModulationHistory];
-    __m128 lanes; // all bits set in the lanes whose inputs are delayed
+    __m128 lanes = _mm_setzero_ps(); // all bits set in the lanes whose inputs are delayed
     int first = 0, last = 0;
 };
 
@@ -151,6 +155,20 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                  int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
+    constexpr int kRing = Tavo::kModulationHistory;
+    int at = 0;
+    const int points = delay.last - delay.first + 1;
+    __m128* ring = &delay.ring[0][0];
+    __m128 w[Tavo::kModulationPoints] = {};
+    const __m128 delayedLanes = delay.lanes;
+    if (kDelayed && !kMasked)
+    {
+        for (int j = 0; j <= delay.last; ++j)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+                delay.ring[j][i] = delay.ring[j + kRing][i] = delay.history[j][i];
+        for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
+            w[j] = delay.weight[delay.first + j];
+    }
     for (int n = from; n < to; ++n)
     {
         const float* row = rows + static_cast<size_t>(n) * rowFloats;
@@ -185,7 +203,40 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         fm[3] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(b, s[3]), _mm_mul_ps(y, s[4])), _mm_mul_ps(s[5], y));
         fm[4] = _mm_mul_ps(s[4], b);
         fm[5] = _mm_mul_ps(b, s[3]);
-        if (kDelayed)
+        if (kDelayed && !kMasked)
+        {
+            at = at == 0 ? kRing - 1 : at - 1;
+            __m128* newest = ring + at * Tavo::kOperators;
+            const __m128* read = ring + (at + delay.first) * Tavo::kOperators;
+            for (int i = 0; i < Tavo::kOperators; ++i)
+            {
+                if (i == 2) // operator 3's inputs are operator 2's (s2 a and a s2)
+                {
+                    fm[2] = fm[1];
+                    continue;
+                }
+                newest[i] = newest[i + kRing * Tavo::kOperators] = fm[i];
+                const __m128* h = read + i;
+                __m128 sum;
+                if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
+                {
+                    // In Tavo::setModulationInputs' order, so that both give the same sums.
+                    constexpr int r = Tavo::kOperators; // from one row to the next
+                    sum = _mm_mul_ps(w[0], h[0]);
+                    for (int j = 1; j < Tavo::kModulationPoints; ++j)
+                        sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
+                }
+                else
+                {
+                    sum = _mm_mul_ps(delay.weight[delay.first], h[0]);
+                    for (int j = 1; j < points; ++j)
+                        sum = _mm_add_ps(sum,
+                                         _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
+                }
+                fm[i] = select4(delayedLanes, sum, fm[i]);
+            }
+        }
+        else if (kDelayed)
             for (int i = 0; i < Tavo::kOperators; ++i)
             {
                 for (int j = delay.last; j > 0; --j)
@@ -202,6 +253,10 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
             ops.fm[i] = kMasked ? select4(active, fm[i], ops.fm[i]) : fm[i];
         _mm_store_ps(sums + static_cast<size_t>(n) * TavoQuad::kLanes, _mm_add_ps(s[3], s[0]));
     }
+    if (kDelayed && !kMasked)
+        for (int j = 0; j <= delay.last; ++j)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+                delay.history[j][i] = delay.ring[at + j][i == 2 ? 1 : i];
 }
 } // namespace
 
@@ -271,7 +326,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         {
             delayed = delayed || m_voices[l]->m_modulationDelayed;
             delay.first = std::min(delay.first, m_voices[l]->m_modulationFirst);
-            delay.last = std::max(delay.last, m_voices[l]->m_modulationFirst + Tavo::kModulationPoints - 1);
+            delay.last =
+                std::max(delay.last, m_voices[l]->m_modulationFirst + m_voices[l]->m_modulationPoints - 1);
         }
     alignas(16) float lanes[kLanes];
     for (int j = 0; delayed && j <= delay.last; ++j)

@@ -1,10 +1,7 @@
 // Rendering speed of the voice engine: 16 sounding voices (and an idle and an asleep engine) at
 // 44.1 and 48 kHz in blocks of 32, 64 and 512 frames. The counter "realtime" is seconds of audio
 // rendered per second of CPU time on one core.
-#include "DspToEditorInterface.h"
-#include "DspToPluginCoreInterface.h"
-#include "Parameters.h"
-#include "VstSynth.h"
+#include "BenchSynth.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,30 +9,14 @@
 
 namespace
 {
-struct NoLinks : DspToPluginCoreInterface, DspToEditorInterface
+struct Engine : BenchSynth
 {
-    void setProgram(unsigned long) override {}
-    void reloadCurrentProgram() override {}
-    void postDisplayParameterInt(int, int) override {}
-};
-
-struct Engine
-{
-    VstSynth synth;
-    Parameters parameters;
-    NoLinks links;
     std::vector<float> left, right;
     float* outputs[2];
 
     Engine(float rate, int block)
         : left(size_t(block)), right(size_t(block)), outputs{left.data(), right.data()}
     {
-        synth.defineParameters(parameters);
-        synth.connectToCore(links, links);
-        synth.globalInit();
-        synth.initProcess();
-        for (size_t id = 0; id < parameters.size(); ++id)
-            synth.setParameter(int(id), parameters.getDefaultValue(id));
         synth.setParameter(kVoices, 1.0f); // 16 voices
         synth.setSampleRate(rate);
         synth.setParameter(kReverbMix, 0.75f);

@@ -554,3 +554,58 @@ TEST(FractionalDelay, ReadsOffCentreAndFromTheTable)
             EXPECT_EQ(table.weights(fraction)[k], weights[k]) << fraction << " " << k;
     }
 }
+
+// The weights of a moving read (a gliding comb's taps) come from a table over the spacing and the
+// fraction instead of a solve per sample: compared with the exact fit at rates on the table's rows
+// (88.2, 176.4 kHz), between them and past 192 kHz, for fractions between its steps. The gain and
+// the delay at 0 Hz stay exact, and the response up to 16 kHz within 0.002 dB of the exact weights'.
+// The narrower the band (the higher the rate), the less the fit pins the weights down: far above
+// the rates hosts offer they differ more, in ways that the band does not hear.
+TEST(FractionalDelay, TapTableMatchesTheExactFit)
+{
+    struct Case
+    {
+        double rate, weightTolerance;
+    };
+    const Case cases[] = {{48000.0, 1e-4},  {50000.0, 1e-4},  {64000.0, 1e-4},
+                          {88200.0, 1e-4},  {96000.0, 1e-4},  {130000.0, 1e-4},
+                          {176400.0, 2e-4}, {192000.0, 5e-4}, {384000.0, 5e-3}};
+    constexpr double kLevelTolerance = 0.002; // dB
+    for (const Case& c : cases)
+    {
+        FractionalTapWeights table;
+        table.setSpacing(float(c.rate / 44100.0));
+        double worstWeight = 0.0, worstLevel = 0.0;
+        for (int step = 0; step <= 997; ++step)
+        {
+            const float fraction = float(step) / 997.0f;
+            float approximate[6], exact[6];
+            table.weights(fraction, 1.0f, approximate);
+            fractionalDelayWeights(fraction, fractionalDelayBand(c.rate), 1.0f, exact);
+            double sum = 0.0, moment = 0.0;
+            for (int k = 0; k < 6; ++k)
+            {
+                worstWeight = std::max(worstWeight, double(std::fabs(approximate[k] - exact[k])));
+                sum += approximate[k];
+                moment += approximate[k] * (k - 2 - double(fraction));
+            }
+            EXPECT_NEAR(sum, 1.0, 1e-5) << c.rate << " " << fraction;
+            EXPECT_NEAR(moment, 0.0, 1e-4) << c.rate << " " << fraction;
+            for (double hz = 1000.0; hz <= 16000.0; hz += 1000.0)
+            {
+                const double w = 2.0 * M_PI * hz / c.rate;
+                std::complex<double> a = 0.0, e = 0.0;
+                for (int k = 0; k < 6; ++k)
+                {
+                    a += double(approximate[k]) * std::polar(1.0, -w * (k - 2 - double(fraction)));
+                    e += double(exact[k]) * std::polar(1.0, -w * (k - 2 - double(fraction)));
+                }
+                worstLevel = std::max(worstLevel, std::fabs(20.0 * std::log10(std::abs(a) / std::abs(e))));
+            }
+        }
+        std::printf("%6.0f Hz: largest weight error %.1e, largest level difference up to 16 kHz %.4f dB\n",
+                    c.rate, worstWeight, worstLevel);
+        EXPECT_LT(worstWeight, c.weightTolerance) << c.rate;
+        EXPECT_LT(worstLevel, kLevelTolerance) << c.rate;
+    }
+}

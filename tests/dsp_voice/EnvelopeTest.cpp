@@ -359,3 +359,48 @@ TEST(ADSR, VelocitySmoothingGlidesAndEndsTheReleaseOnTheSmoothedValue)
     EXPECT_LE(previous, 0.001f);
     EXPECT_EQ(env.getState(), ADSR::kIdle);
 }
+
+// The runs that the engine ticks: the same values as tick one by one through every segment (a held
+// sustain written at once), with and without velocity smoothing; tickUntilIdle stops after the
+// value with which the envelope falls idle.
+TEST(ADSR, RunsGiveTheValuesOfSingleTicks)
+{
+    for (bool smooth : {false, true})
+    {
+        SCOPED_TRACE(smooth ? "smoothed" : "plain");
+        ADSR single = makeEnvelope({0.1f, 0.2f, 0.5f, 0.1f, 1.0f});
+        if (smooth)
+            single.setVelocitySmoth(true, 200);
+        ADSR many = single, untilIdle = single;
+        for (ADSR* env : {&single, &many, &untilIdle})
+            env->keyOn(100, 60);
+        float values[600], valuesUntilIdle[600];
+        int idleAt = -1;
+        for (int run = 0; run < 400; ++run)
+        {
+            if (run == 200)
+                for (ADSR* env : {&single, &many, &untilIdle})
+                    env->keyOff();
+            const int frames = 1 + run % 600;
+            many.tickMany(values, frames);
+            const int n = untilIdle.tickUntilIdle(valuesUntilIdle, frames);
+            for (int i = 0; i < frames; ++i)
+            {
+                const bool wasIdle = single.getState() == ADSR::kIdle;
+                const float expected = single.tick();
+                ASSERT_EQ(values[i], expected) << run << " " << i;
+                if (i < n)
+                {
+                    ASSERT_EQ(valuesUntilIdle[i], expected) << run << " " << i;
+                }
+                if (idleAt < 0 && (single.getState() == ADSR::kIdle || wasIdle))
+                {
+                    idleAt = run;
+                    EXPECT_EQ(n, wasIdle ? i : i + 1) << run;
+                }
+            }
+            EXPECT_EQ(many.getState(), single.getState());
+        }
+        EXPECT_GT(idleAt, 200);
+    }
+}

@@ -542,37 +542,43 @@ TEST(EngineKeyClick, ScalesWithTheDistanceOfKeysFromItsMiddle)
 
 // A voice taken over while it sounds (a steal, mono legato) is retuned at once while the old note
 // still rings in its comb resonator: a jump of the comb's delay clicked (1.6 times the steady
-// sound's largest step at a steal, 3.6 times in legato). The comb glides instead.
+// sound's largest step at a steal, 3.6 times in legato). The comb glides instead, at every rate
+// (above 44.1 kHz its two taps between samples of 44.1 kHz glide).
 TEST(EngineTakeover, NoClickWhenASoundingVoiceIsRetuned)
 {
-    struct Case
+    for (double rate : kEngineTestRates)
     {
-        const char* name;
-        float voices;
-        std::vector<int> keys; // started 0.05 s apart, the last one at 0.6 s, all held
-    };
-    const Case cases[] = {{"steal (2 voices, the third key takes the first's slot)", 0.07f, {48, 55, 60}},
-                          {"mono legato 60 to 64", 0.0f, {60, 64}}};
-    for (const Case& c : cases)
-    {
-        EngineHarness engine;
-        // The factory preset "Bassoon Register" (every factory preset has Resonance of 0.5 or more).
-        engine.set({{kVolume, 0.18f},       {kBrighter1, 0.3f},     {kBrighter2, 0.25f},
-                    {kHarmonics11, 0.111f}, {kHarmonics12, 0.293f}, {kModulation1, 0.7f},
-                    {kHarmonics21, 0.396f}, {kHarmonics22, 0.305f}, {kModulation2, 0.9f},
-                    {kResonance, 0.65f},    {kChorus, 0.0f},        {kRatio, 0.0f},
-                    {kKeys, 0.5f},          {kBellowsRate, 0.21f},  {kBellowsMode, 0.05f},
-                    {kBreath, 0.5f},        {kBoxSize, 0.9f},       {kPBRange, 0.167f},
-                    {kCC2Breath, 1.0f},     {kHrPlus, 0.095f},      {kVoices, c.voices}});
-        const auto at = int64_t(0.6 * engine.rate);
-        for (size_t k = 0; k < c.keys.size(); ++k)
-            engine.noteOn(k + 1 == c.keys.size() ? at : int64_t(0.05 * engine.rate * double(k)), c.keys[k]);
-        const Stereo out = engine.renderSeconds(1.2);
-        const auto s = [&](double seconds) { return size_t(seconds * engine.rate); };
-        const float steady = std::max(largestStep(out.left, s(0.3), size_t(at) - s(0.02)),
-                                      largestStep(out.left, size_t(at) + s(0.25), s(1.2)));
-        const float takeover = largestStep(out.left, size_t(at) - 2, size_t(at) + s(0.03));
-        std::printf("%s: largest step %.2f times the steady sound's\n", c.name, takeover / steady);
-        EXPECT_LE(takeover, steady) << c.name;
+        struct Case
+        {
+            const char* name;
+            float voices;
+            std::vector<int> keys; // started 0.05 s apart, the last one at 0.6 s, all held
+        };
+        const Case cases[] = {{"steal (2 voices, the third key takes the first's slot)", 0.07f, {48, 55, 60}},
+                              {"mono legato 60 to 64", 0.0f, {60, 64}}};
+        for (const Case& c : cases)
+        {
+            EngineHarness engine(Random::kDefaultSeed, float(rate));
+            // The factory preset "Bassoon Register" (every factory preset has Resonance of 0.5 or more).
+            engine.set({{kVolume, 0.18f},       {kBrighter1, 0.3f},     {kBrighter2, 0.25f},
+                        {kHarmonics11, 0.111f}, {kHarmonics12, 0.293f}, {kModulation1, 0.7f},
+                        {kHarmonics21, 0.396f}, {kHarmonics22, 0.305f}, {kModulation2, 0.9f},
+                        {kResonance, 0.65f},    {kChorus, 0.0f},        {kRatio, 0.0f},
+                        {kKeys, 0.5f},          {kBellowsRate, 0.21f},  {kBellowsMode, 0.05f},
+                        {kBreath, 0.5f},        {kBoxSize, 0.9f},       {kPBRange, 0.167f},
+                        {kCC2Breath, 1.0f},     {kHrPlus, 0.095f},      {kVoices, c.voices}});
+            const auto at = int64_t(0.6 * engine.rate);
+            for (size_t k = 0; k < c.keys.size(); ++k)
+                engine.noteOn(k + 1 == c.keys.size() ? at : int64_t(0.05 * engine.rate * double(k)),
+                              c.keys[k]);
+            const Stereo out = engine.renderSeconds(1.2);
+            const auto s = [&](double seconds) { return size_t(seconds * engine.rate); };
+            const float steady = std::max(largestStep(out.left, s(0.3), size_t(at) - s(0.02)),
+                                          largestStep(out.left, size_t(at) + s(0.25), s(1.2)));
+            const float takeover = largestStep(out.left, size_t(at) - 2, size_t(at) + s(0.03));
+            std::printf("%6.0f Hz, %s: largest step %.2f times the steady sound's\n", rate, c.name,
+                        takeover / steady);
+            EXPECT_LE(takeover, steady) << rate << " Hz, " << c.name;
+        }
     }
 }

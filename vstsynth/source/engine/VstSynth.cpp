@@ -32,6 +32,16 @@ void clearMemory(MultiButterworth& filter)
     filter.m_x1 = filter.m_x2 = filter.m_y1 = filter.m_y2 = 0.0f;
 }
 
+/** The weights of the reads between the tables' entries at other rates than theirs: one for the
+ *  process, made by the first synth made (so not on the audio thread). */
+const FractionalReadTable& tableReadWeights()
+{
+    static FractionalReadTable table;
+    static const bool made = (table.setBand(fractionalDelayBand(44100.0)), true);
+    (void)made;
+    return table;
+}
+
 /** Bellows modes by int(10 x BellowsMode): modulation depth, tone and pan switches. */
 struct BellowsMode
 {
@@ -55,7 +65,8 @@ void VstSynth::retuneSlowSines(int slot)
 
 // --- construction ---
 
-VstSynth::VstSynth(uint64_t seed) : m_random(seed), bellowsLfo(seed ^ 0x4C464F78ull)
+VstSynth::VstSynth(uint64_t seed)
+    : m_tableRead(&tableReadWeights()), m_random(seed), bellowsLfo(seed ^ 0x4C464F78ull)
 {
     for (auto& v : m_values)
         v.store(0.0f, std::memory_order_relaxed);
@@ -195,8 +206,6 @@ void VstSynth::applySampleRate(double rate)
     pressureSmoother().setSR(rateFloat);
     pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
     m_tableStep = kTableRate / rate;
-    if (m_tableStep != 1.0 && !m_tableRead.isSet())
-        m_tableRead.setBand(fractionalDelayBand(kTableRate));
     reverb.setTimeBase(rateFloat);
 }
 
@@ -396,8 +405,13 @@ inline int64_t nextNoiseIndex(int64_t index)
 /** The table at `index` plus a fraction of an entry, from the entries two before to three after
  *  (`next` steps on) with the weights w of FractionalReadTable. */
 template <typename Next>
-inline float fittedBetween(const float* table, int64_t index, const float* w, Next next)
+inline float fittedBetween(const float* table, int64_t size, int64_t index, const float* w, Next next)
 {
+    if (index >= 2 && index + 4 < size) // all six entries in a row (next steps on by one there)
+    {
+        const float* x = table + index - 2;
+        return ((w[0] * x[0] + w[1] * x[1]) + (w[2] * x[2] + w[3] * x[3])) + (w[4] * x[4] + w[5] * x[5]);
+    }
     const int64_t before = index > 0 ? index - 1 : 0;
     const int64_t twoBefore = before > 0 ? before - 1 : 0;
     const int64_t after = next(index);
@@ -432,10 +446,10 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
             for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
                 noiseIndex = nextNoiseIndex(noiseIndex);
             m_runNoise[i] =
-                block.breath * fittedBetween(breathNoise.data(), noiseIndex,
-                                             m_tableRead.weights(m_noiseFraction), nextNoiseIndex);
-            m_runClick[i] =
-                fittedBetween(clickTable, clickIndex, m_tableRead.weights(m_clickFraction), nextClickIndex);
+                block.breath * fittedBetween(breathNoise.data(), kBreathNoiseSize, noiseIndex,
+                                             m_tableRead->weights(m_noiseFraction), nextNoiseIndex);
+            m_runClick[i] = fittedBetween(clickTable, kClickTableSize, clickIndex,
+                                          m_tableRead->weights(m_clickFraction), nextClickIndex);
         }
         float r = 1.0f;
         if (bellowsMode != 0)
@@ -460,14 +474,10 @@ int VstSynth::runEnvelopesAndSines(const BlockSettings& block, int frames)
         int n = 0;
         if (amp.getState() != ADSR::kIdle)
         {
-            ADSR& breath = breathEnvelope[slot];
-            float* level = m_runLevel[slot].data();
-            float* breathLevel = m_runBreath[slot].data();
-            for (; n < frames && amp.getState() != ADSR::kIdle; ++n)
-            {
-                breathLevel[n] = breath.tick();
-                level[n] = amp.tick();
-            }
+            // The two envelopes are independent: the amplitude's run until it falls idle, then
+            // the breath's for as many samples.
+            n = amp.tickUntilIdle(m_runLevel[slot].data(), frames);
+            breathEnvelope[slot].tickMany(m_runBreath[slot].data(), n);
         }
         m_runFrames[slot] = n;
         if (n > 0)

@@ -199,7 +199,7 @@ class VstSynth : public DspEngine
     double m_tableStep = 1.0;                     // table entries per output sample, 44100 / rate
     double m_clickFraction = 0.0;                 // position between clickIndex and the next entry
     double m_noiseFraction = 0.0;                 // position between noiseIndex and the next entry
-    FractionalReadTable m_tableRead;              // weights of the reads between entries
+    const FractionalReadTable* m_tableRead;       // weights of the reads between entries
     MpscQueue<GuiNote, 256> m_guiNotes;
     std::array<std::atomic<bool>, 128> m_heldKeys;
     Random m_random;
