@@ -20,18 +20,12 @@ using State = CDrawContext::State;
 
 constexpr int kSamples = 4; // per pixel side, where GDI+ does not anti-alias
 
-// Owners of GDI+ objects: `Free` is the flat API's function that deletes the object.
-template <auto Free> struct GdipDeleter
-{
-    template <typename T> void operator()(T* object) const { Free(object); }
-};
-template <typename T, auto Free> using GdipOwned = std::unique_ptr<T, GdipDeleter<Free>>;
 using Path = GdipOwned<Gdiplus::GpPath, gdip::GdipDeletePath>;
 using Matrix = GdipOwned<Gdiplus::GpMatrix, gdip::GdipDeleteMatrix>;
 using Brush = GdipOwned<Gdiplus::GpSolidFill, gdip::GdipDeleteBrush>;
 using Pen = GdipOwned<Gdiplus::GpPen, gdip::GdipDeletePen>;
-using Graphics = GdipOwned<Gdiplus::GpGraphics, gdip::GdipDeleteGraphics>;
-using Image = GdipOwned<Gdiplus::GpBitmap, gdip::GdipDisposeImage>;
+using Graphics = GdipGraphics;
+using Image = GdipImage;
 using Attributes = GdipOwned<Gdiplus::GpImageAttributes, gdip::GdipDisposeImageAttributes>;
 
 bool isTranslation(const CGraphicsTransform& t)
@@ -111,16 +105,18 @@ bool gdiplusAntialiases()
                    []
                    {
                        GdiplusBitmap probe(4, 1);
-                       Gdiplus::GpGraphics* g = nullptr;
+                       Gdiplus::GpGraphics* raw = nullptr;
                        if (!probe.isValid() ||
-                           gdip::GdipGetImageGraphicsContext(probe.getBitmap(), &g) != Gdiplus::Ok)
+                           gdip::GdipGetImageGraphicsContext(probe.getBitmap(), &raw) != Gdiplus::Ok)
                            return;
-                       gdip::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
-                       gdip::GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf);
-                       Brush brush = solidBrush(0xFF000000);
-                       gdip::GdipFillRectangle(g, brush.get(), 0.f, 0.f, 1.5f, 1.f);
-                       gdip::GdipFlush(g, Gdiplus::FlushIntentionSync);
-                       gdip::GdipDeleteGraphics(g);
+                       {
+                           Graphics g(raw);
+                           gdip::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+                           gdip::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
+                           Brush brush = solidBrush(0xFF000000);
+                           gdip::GdipFillRectangle(g.get(), brush.get(), 0.f, 0.f, 1.5f, 1.f);
+                           gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
+                       }
                        const uint32_t a = probe.getPixels()[1] >> 24;
                        answer = a > 64 && a < 192;
                    });
@@ -252,21 +248,18 @@ Path strokeOutline(Gdiplus::GpPath* path, const CGraphicsTransform& t, double wi
 
 GdiplusDrawDevice::GdiplusDrawDevice(GdiplusBitmap* t, double sc) : target(t), keep(t), scale(sc)
 {
-    if (!target || !target->isValid() ||
-        gdip::GdipGetImageGraphicsContext(target->getBitmap(), &graphics) != Gdiplus::Ok)
-        graphics = nullptr;
+    Gdiplus::GpGraphics* raw = nullptr;
+    if (target && target->isValid() &&
+        gdip::GdipGetImageGraphicsContext(target->getBitmap(), &raw) == Gdiplus::Ok)
+        graphics.reset(raw);
 }
 
-GdiplusDrawDevice::~GdiplusDrawDevice()
-{
-    if (graphics)
-        gdip::GdipDeleteGraphics(graphics);
-}
+GdiplusDrawDevice::~GdiplusDrawDevice() = default;
 
 void GdiplusDrawDevice::endDraw()
 {
     if (graphics)
-        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+        gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
 }
 
 CRect GdiplusDrawDevice::deviceClip(const State& s) const
@@ -290,17 +283,17 @@ bool GdiplusDrawDevice::prepare(const State& s, const CGraphicsTransform& t, boo
     const CRect clip = deviceClip(s);
     if (clip.isEmpty())
         return false;
-    gdip::GdipResetWorldTransform(graphics);
-    gdip::GdipSetClipRectI(graphics, static_cast<INT>(clip.left), static_cast<INT>(clip.top),
+    gdip::GdipResetWorldTransform(graphics.get());
+    gdip::GdipSetClipRectI(graphics.get(), static_cast<INT>(clip.left), static_cast<INT>(clip.top),
                            static_cast<INT>(clip.getWidth()), static_cast<INT>(clip.getHeight()),
                            Gdiplus::CombineModeReplace);
     Matrix m = toMatrix(t);
     if (!m)
         return false;
-    gdip::GdipSetWorldTransform(graphics, m.get());
-    gdip::GdipSetCompositingMode(graphics, Gdiplus::CompositingModeSourceOver);
-    gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
-    gdip::GdipSetSmoothingMode(graphics,
+    gdip::GdipSetWorldTransform(graphics.get(), m.get());
+    gdip::GdipSetCompositingMode(graphics.get(), Gdiplus::CompositingModeSourceOver);
+    gdip::GdipSetPixelOffsetMode(graphics.get(), Gdiplus::PixelOffsetModeHalf);
+    gdip::GdipSetSmoothingMode(graphics.get(),
                                smooth ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
     return true;
 }
@@ -312,7 +305,7 @@ void GdiplusDrawDevice::blendRect(const State& s, const CRect& device, const CCo
     const uint32_t a = alphaOf(s, colour);
     if (r.isEmpty() || a == 0 || !graphics)
         return;
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
     const uint32_t red = (colour.red * a + 127) / 255, green = (colour.green * a + 127) / 255,
                    blue = (colour.blue * a + 127) / 255;
     const int w = target->getWidth();
@@ -348,7 +341,7 @@ void GdiplusDrawDevice::paintPath(const State& s, Gdiplus::GpPath* path, const C
         return;
     Brush brush = solidBrush(argb(s, colour));
     if (brush)
-        gdip::GdipFillPath(graphics, brush.get(), path);
+        gdip::GdipFillPath(graphics.get(), brush.get(), path);
 }
 
 void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
@@ -390,7 +383,7 @@ void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, con
         gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
     }
     image.reset();
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
 
     const uint32_t alpha = alphaOf(s, colour);
     const uint32_t full = 255u * kSamples * kSamples;
@@ -535,7 +528,7 @@ void GdiplusDrawDevice::clearRect(const State& s, const CRect& r)
     d.bound(deviceClip(s));
     if (d.isEmpty() || !graphics)
         return;
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
     const int w = target->getWidth();
     uint32_t* pixels = target->getPixels();
     for (int y = static_cast<int>(d.top); y < static_cast<int>(d.bottom); ++y)
@@ -560,7 +553,7 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
         area.bound(deviceClip(s));
         if (area.isEmpty())
             return;
-        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+        gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
         const int originX = static_cast<int>(d.left - roundPixel(offset.x));
         const int originY = static_cast<int>(d.top - roundPixel(offset.y));
         const uint32_t o = static_cast<uint32_t>(std::floor(opacity * 255. + 0.5));
@@ -587,10 +580,10 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
     }
     if (!prepare(s, s.transform, true))
         return;
-    gdip::GdipSetClipRect(graphics, static_cast<REAL>(dest.left), static_cast<REAL>(dest.top),
+    gdip::GdipSetClipRect(graphics.get(), static_cast<REAL>(dest.left), static_cast<REAL>(dest.top),
                           static_cast<REAL>(dest.getWidth()), static_cast<REAL>(dest.getHeight()),
                           Gdiplus::CombineModeIntersect);
-    gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeBilinear);
+    gdip::GdipSetInterpolationMode(graphics.get(), Gdiplus::InterpolationModeBilinear);
     Gdiplus::GpImageAttributes* rawAttributes = nullptr;
     if (opacity < 1.)
     {
@@ -605,7 +598,7 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
     }
     Attributes attributes(rawAttributes);
     const auto sw = static_cast<REAL>(source->getWidth()), sh = static_cast<REAL>(source->getHeight());
-    gdip::GdipDrawImageRectRect(graphics, source->getBitmap(), static_cast<REAL>(dest.left - offset.x),
+    gdip::GdipDrawImageRectRect(graphics.get(), source->getBitmap(), static_cast<REAL>(dest.left - offset.x),
                                 static_cast<REAL>(dest.top - offset.y), sw, sh, 0.f, 0.f, sw, sh,
                                 Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
 }
@@ -688,14 +681,14 @@ void GdiplusDrawDevice::drawGlyphs(const State& s, IPlatformFont* font, const st
     std::vector<Gdiplus::PointF> positions;
     if (!gpFont || wide.empty() || !pf->layout(wide, origin, positions) || !prepare(s, t, antialias))
         return;
-    gdip::GdipSetTextRenderingHint(graphics, antialias ? Gdiplus::TextRenderingHintAntiAlias
-                                                       : Gdiplus::TextRenderingHintSingleBitPerPixel);
+    gdip::GdipSetTextRenderingHint(graphics.get(), antialias ? Gdiplus::TextRenderingHintAntiAlias
+                                                             : Gdiplus::TextRenderingHintSingleBitPerPixel);
     Brush brush = solidBrush(argb(s, colour));
     if (!brush)
         return;
     auto draw = [&]
     {
-        gdip::GdipDrawDriverString(graphics, reinterpret_cast<const UINT16*>(wide.c_str()),
+        gdip::GdipDrawDriverString(graphics.get(), reinterpret_cast<const UINT16*>(wide.c_str()),
                                    static_cast<INT>(wide.size()), gpFont, brush.get(), positions.data(),
                                    Gdiplus::DriverStringOptionsCmapLookup, nullptr);
     };

@@ -64,7 +64,7 @@ class GdiplusDrawDevice : public IPlatformDrawDevice
 
     GdiplusBitmap* target;
     SharedPointer<IPlatformBitmap> keep;
-    Gdiplus::GpGraphics* graphics{nullptr};
+    GdipGraphics graphics;
     double scale;
     std::vector<uint32_t> mask; // coverage samples of paintCoverage
 };

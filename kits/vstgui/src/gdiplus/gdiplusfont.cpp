@@ -20,7 +20,7 @@ struct Registered
     std::string path;
     std::wstring gdiName;                   // the family name inside the file
     Gdiplus::GpFontFamily* family{nullptr}; // in `collection`
-    Gdiplus::GpFontCollection* collection{nullptr};
+    GdipFontCollection collection;
 };
 
 // Library-wide. Kept until the process ends: GDI+ objects may not be released while a
@@ -115,9 +115,10 @@ std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const 
 {
     auto face = std::make_shared<GdiplusFace>();
     std::wstring gdiName;
+    Gdiplus::GpFontFamily* family = nullptr;
     if (file)
     {
-        if (gdip::GdipCloneFontFamily(file->family, &face->family) != Gdiplus::Ok)
+        if (gdip::GdipCloneFontFamily(file->family, &family) != Gdiplus::Ok)
             return nullptr;
         gdiName = file->gdiName;
     }
@@ -127,17 +128,19 @@ std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const 
                                  ? kDefaultFamily
                                  : widen(name.c_str()),
                              bold);
-        if (gdip::GdipCreateFontFamilyFromName(gdiName.c_str(), nullptr, &face->family) != Gdiplus::Ok &&
-            gdip::GdipGetGenericFontFamilySansSerif(&face->family) != Gdiplus::Ok)
+        if (gdip::GdipCreateFontFamilyFromName(gdiName.c_str(), nullptr, &family) != Gdiplus::Ok &&
+            gdip::GdipGetGenericFontFamilySansSerif(&family) != Gdiplus::Ok)
             return nullptr;
     }
+    face->family.reset(family);
     if (!measureFace(*face, gdiName, bold))
         return nullptr;
     face->style = Gdiplus::FontStyleRegular;
     if (bold)
     {
         BOOL available = FALSE;
-        if (gdip::GdipIsStyleAvailable(face->family, Gdiplus::FontStyleBold, &available) == Gdiplus::Ok &&
+        if (gdip::GdipIsStyleAvailable(face->family.get(), Gdiplus::FontStyleBold, &available) ==
+                Gdiplus::Ok &&
             available)
             face->style = Gdiplus::FontStyleBold;
         else
@@ -177,8 +180,6 @@ GdiplusFace::~GdiplusFace()
         DeleteObject(measure);
     if (dc)
         DeleteDC(dc);
-    if (family)
-        gdip::GdipDeleteFontFamily(family);
 }
 
 bool GdiplusFace::advances(const std::wstring& text, std::vector<int>& extents) const
@@ -195,12 +196,6 @@ bool GdiplusFace::advances(const std::wstring& text, std::vector<int>& extents) 
 // --- GdiplusFont ---
 
 GdiplusFont::GdiplusFont(std::shared_ptr<GdiplusFace> f, double sz) : face(std::move(f)), size(sz) {}
-
-GdiplusFont::~GdiplusFont()
-{
-    if (font)
-        gdip::GdipDeleteFont(font);
-}
 
 CCoord GdiplusFont::getStringWidth(CDrawContext*, UTF8StringPtr text, bool)
 {
@@ -232,11 +227,12 @@ Gdiplus::GpFont* GdiplusFont::getFont()
     if (!fontTried)
     {
         fontTried = true;
-        if (gdip::GdipCreateFont(face->family, static_cast<Gdiplus::REAL>(size), face->style,
-                                 Gdiplus::UnitPixel, &font) != Gdiplus::Ok)
-            font = nullptr;
+        Gdiplus::GpFont* raw = nullptr;
+        if (gdip::GdipCreateFont(face->family.get(), static_cast<Gdiplus::REAL>(size), face->style,
+                                 Gdiplus::UnitPixel, &raw) == Gdiplus::Ok)
+            font.reset(raw);
     }
-    return font;
+    return font.get();
 }
 
 // --- back-end entries ---
@@ -267,25 +263,20 @@ bool registerPlatformFontFile(UTF8StringPtr path, UTF8StringPtr name)
     Registered reg;
     reg.path = path;
     INT count = 0, found = 0;
-    if (gdip::GdipNewPrivateFontCollection(&reg.collection) != Gdiplus::Ok)
+    Gdiplus::GpFontCollection* collection = nullptr;
+    if (gdip::GdipNewPrivateFontCollection(&collection) != Gdiplus::Ok)
         return false;
-    if (gdip::GdipPrivateAddFontFile(reg.collection, file.c_str()) != Gdiplus::Ok ||
-        gdip::GdipGetFontCollectionFamilyCount(reg.collection, &count) != Gdiplus::Ok || count < 1 ||
-        gdip::GdipGetFontCollectionFamilyList(reg.collection, 1, &reg.family, &found) != Gdiplus::Ok ||
-        found < 1)
-    {
-        gdip::GdipDeletePrivateFontCollection(&reg.collection);
+    reg.collection.reset(collection);
+    if (gdip::GdipPrivateAddFontFile(collection, file.c_str()) != Gdiplus::Ok ||
+        gdip::GdipGetFontCollectionFamilyCount(collection, &count) != Gdiplus::Ok || count < 1 ||
+        gdip::GdipGetFontCollectionFamilyList(collection, 1, &reg.family, &found) != Gdiplus::Ok || found < 1)
         return false;
-    }
     wchar_t family[LF_FACESIZE] = {};
     gdip::GdipGetFamilyName(reg.family, family, LANG_NEUTRAL);
     reg.gdiName = family;
     // GDI measures the text: it must see the same file, privately to this process.
     if (reg.gdiName.empty() || AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr) == 0)
-    {
-        gdip::GdipDeletePrivateFontCollection(&reg.collection);
         return false;
-    }
     r.files.emplace(name, std::move(reg));
     // Drop faces that were resolved for this name before it was registered.
     for (bool bold : {false, true})

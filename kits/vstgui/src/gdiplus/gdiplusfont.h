@@ -21,10 +21,10 @@ struct GdiplusFace
 {
     ~GdiplusFace();
 
-    Gdiplus::GpFontFamily* family{nullptr}; // owned
-    INT style{0};                           // Gdiplus::FontStyle for drawing
-    bool synthetic{false};                  // bold asked for, the family has none
-    double units{2048.};                    // font units per em
+    GdipFontFamily family;
+    INT style{0};          // Gdiplus::FontStyle for drawing
+    bool synthetic{false}; // bold asked for, the family has none
+    double units{2048.};   // font units per em
     double ascent{0.}, descent{0.}, leading{0.}, capHeight{0.};
 
     /** Cumulative advances of each UTF-16 unit of `text`, in font units; false on failure. */
@@ -41,7 +41,6 @@ class GdiplusFont : public IPlatformFont, public IFontPainter
   public:
     /** `size` in pixels. */
     GdiplusFont(std::shared_ptr<GdiplusFace> face, double size);
-    ~GdiplusFont() override;
 
     double getAscent() const override { return scaled(face->ascent); }
     double getDescent() const override { return scaled(face->descent); }
@@ -64,7 +63,7 @@ class GdiplusFont : public IPlatformFont, public IFontPainter
 
     std::shared_ptr<GdiplusFace> face;
     double size;
-    Gdiplus::GpFont* font{nullptr};
+    GdipFont font;
     bool fontTried{false};
 };
 
