@@ -42,7 +42,7 @@ inline GpStatus deletePrivateFontCollection(Gdiplus::GpFontCollection* collectio
 using GdipGraphics = GdipOwned<Gdiplus::GpGraphics, gdip::GdipDeleteGraphics>;
 using GdipImage = GdipOwned<Gdiplus::GpBitmap, gdip::GdipDisposeImage>;
 using GdipFontFamily = GdipOwned<Gdiplus::GpFontFamily, gdip::GdipDeleteFontFamily>;
-using GdipFont = GdipOwned<Gdiplus::GpFont, gdip::GdipDeleteFont>;
+using GdipPath = GdipOwned<Gdiplus::GpPath, gdip::GdipDeletePath>;
 using GdipFontCollection = GdipOwned<Gdiplus::GpFontCollection, deletePrivateFontCollection>;
 
 } // namespace VSTGUI

@@ -20,7 +20,7 @@ using State = CDrawContext::State;
 
 constexpr int kSamples = 4; // per pixel side, where GDI+ does not anti-alias
 
-using Path = GdipOwned<Gdiplus::GpPath, gdip::GdipDeletePath>;
+using Path = GdipPath;
 using Matrix = GdipOwned<Gdiplus::GpMatrix, gdip::GdipDeleteMatrix>;
 using Brush = GdipOwned<Gdiplus::GpSolidFill, gdip::GdipDeleteBrush>;
 using Pen = GdipOwned<Gdiplus::GpPen, gdip::GdipDeletePen>;
@@ -653,8 +653,7 @@ void GdiplusDrawDevice::drawPath(const State& s, const CGraphicsPath& path, CDra
     const CColor& colour = mode == kPathStroked ? s.frameColor : s.fillColor;
     if (hasShape && (mode != kPathStroked || s.lineWidth > 0.))
         paintPath(s, shape.get(), t, colour, mode == kPathStroked ? s.lineWidth : 0., antialias);
-    // Glyph outlines are not available as paths everywhere (wine): text is drawn, filled,
-    // under the path's transform.
+    // The texts' glyph outlines, filled under the path's transform.
     for (const E* e : texts)
     {
         CFontDesc font(e->font);
@@ -676,30 +675,13 @@ void GdiplusDrawDevice::drawGlyphs(const State& s, IPlatformFont* font, const st
     auto* pf = dynamic_cast<GdiplusFont*>(font);
     if (!pf || text.empty() || alphaOf(s, colour) == 0)
         return;
-    Gdiplus::GpFont* gpFont = pf->getFont();
-    const std::wstring wide = widen(text.c_str());
-    std::vector<Gdiplus::PointF> positions;
-    if (!gpFont || wide.empty() || !pf->layout(wide, origin, positions) || !prepare(s, t, antialias))
+    // The glyphs are filled as outlines at their measured places, as cairo draws them: GDI+'s
+    // own text snaps each glyph to a whole pixel, which spaces the letters of small text unevenly.
+    Path glyphs = pf->outlines(widen(text.c_str()), origin);
+    if (!glyphs)
         return;
-    gdip::GdipSetTextRenderingHint(graphics.get(), antialias ? Gdiplus::TextRenderingHintAntiAlias
-                                                             : Gdiplus::TextRenderingHintSingleBitPerPixel);
-    Brush brush = solidBrush(argb(s, colour));
-    if (!brush)
-        return;
-    auto draw = [&]
-    {
-        gdip::GdipDrawDriverString(graphics.get(), reinterpret_cast<const UINT16*>(wide.c_str()),
-                                   static_cast<INT>(wide.size()), gpFont, brush.get(), positions.data(),
-                                   Gdiplus::DriverStringOptionsCmapLookup, nullptr);
-    };
-    draw();
-    if (const double strike = pf->getEmboldening(); strike > 0.)
-    {
-        // A bold face the file does not have: the glyphs again, moved right (overstrike).
-        for (auto& p : positions)
-            p.X += static_cast<REAL>(strike);
-        draw();
-    }
+    Path lines = flattened(glyphs.get(), t);
+    paintPath(s, lines ? lines.get() : glyphs.get(), t, colour, 0., antialias);
 }
 
 std::unique_ptr<IPlatformDrawDevice> createBitmapDrawDevice(IPlatformBitmap* bitmap, double scale)

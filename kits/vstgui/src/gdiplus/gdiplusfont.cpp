@@ -3,6 +3,7 @@
 #include "platform/iplatformdrawdevice.h"
 #include "win32/widestring.h"
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -111,6 +112,99 @@ std::wstring gdiFaceFor(const std::wstring& name, bool bold)
     return actual.empty() ? name : actual;
 }
 
+double fromFixed(const FIXED& f)
+{
+    return f.value + f.fract / 65536.;
+}
+
+/** The unhinted outline of the glyph of `unit` in the font selected into `dc` (one pixel per
+ *  font unit), y turned downwards; quadratic splines become cubic Bezier curves. */
+std::unique_ptr<GdiplusFace::Outline> readOutline(HDC dc, wchar_t unit)
+{
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    const UINT format = GGO_NATIVE | GGO_UNHINTED;
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineW(dc, unit, format, &gm, 0, nullptr, &identity);
+    if (size == GDI_ERROR)
+        return nullptr;
+    auto outline = std::make_unique<GdiplusFace::Outline>();
+    if (size == 0)
+        return outline; // no ink: a space
+    std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    if (GetGlyphOutlineW(dc, unit, format, &gm, size, buffer.data(), &identity) == GDI_ERROR)
+        return nullptr;
+    auto& points = outline->points;
+    auto& types = outline->types;
+    const auto at = [](const POINTFX& p)
+    {
+        return Gdiplus::PointF(static_cast<Gdiplus::REAL>(fromFixed(p.x)),
+                               static_cast<Gdiplus::REAL>(-fromFixed(p.y)));
+    };
+    const auto add = [&](const Gdiplus::PointF& p, BYTE type)
+    {
+        points.push_back(p);
+        types.push_back(type);
+    };
+    const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+    const char* const end = bytes + size;
+    while (bytes + sizeof(TTPOLYGONHEADER) <= end)
+    {
+        const auto* header = reinterpret_cast<const TTPOLYGONHEADER*>(bytes);
+        const char* const figureEnd = bytes + header->cb;
+        if (header->cb < sizeof(TTPOLYGONHEADER) || figureEnd > end)
+            break;
+        Gdiplus::PointF current = at(header->pfxStart);
+        add(current, Gdiplus::PathPointTypeStart);
+        constexpr size_t kCurveHead = offsetof(TTPOLYCURVE, apfx);
+        for (const char* c = bytes + sizeof(TTPOLYGONHEADER); c + kCurveHead <= figureEnd;)
+        {
+            const auto* curve = reinterpret_cast<const TTPOLYCURVE*>(c);
+            const size_t n = curve->cpfx;
+            const char* const next = c + kCurveHead + n * sizeof(POINTFX);
+            if (next > figureEnd)
+                break;
+            const POINTFX* fx = curve->apfx;
+            if (curve->wType == TT_PRIM_LINE)
+            {
+                for (size_t i = 0; i < n; ++i)
+                    add(current = at(fx[i]), Gdiplus::PathPointTypeLine);
+            }
+            else if (curve->wType == TT_PRIM_QSPLINE)
+            {
+                // Between two control points lies an implied point on the curve, halfway.
+                for (size_t i = 0; i + 1 < n; ++i)
+                {
+                    const Gdiplus::PointF control = at(fx[i]), following = at(fx[i + 1]);
+                    const Gdiplus::PointF to = i + 2 == n ? following
+                                                          : Gdiplus::PointF((control.X + following.X) / 2,
+                                                                            (control.Y + following.Y) / 2);
+                    const auto twoThirds = [&control](const Gdiplus::PointF& from)
+                    {
+                        return Gdiplus::PointF(from.X + 2.f / 3.f * (control.X - from.X),
+                                               from.Y + 2.f / 3.f * (control.Y - from.Y));
+                    };
+                    add(twoThirds(current), Gdiplus::PathPointTypeBezier);
+                    add(twoThirds(to), Gdiplus::PathPointTypeBezier);
+                    add(current = to, Gdiplus::PathPointTypeBezier);
+                }
+            }
+            else if (curve->wType == TT_PRIM_CSPLINE)
+            {
+                for (size_t i = 0; i + 2 < n; i += 3)
+                {
+                    add(at(fx[i]), Gdiplus::PathPointTypeBezier);
+                    add(at(fx[i + 1]), Gdiplus::PathPointTypeBezier);
+                    add(current = at(fx[i + 2]), Gdiplus::PathPointTypeBezier);
+                }
+            }
+            c = next;
+        }
+        types.back() |= Gdiplus::PathPointTypeCloseSubpath;
+        bytes = figureEnd;
+    }
+    return outline;
+}
+
 std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const Registered* file)
 {
     auto face = std::make_shared<GdiplusFace>();
@@ -144,7 +238,11 @@ std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const 
             available)
             face->style = Gdiplus::FontStyleBold;
         else
+        {
+            // GDI would embolden the outlines itself: take the regular ones, drawn twice.
             face->synthetic = true;
+            face->upright = createGdiFont(gdiName, false, static_cast<LONG>(face->units));
+        }
     }
     return face;
 }
@@ -178,6 +276,8 @@ GdiplusFace::~GdiplusFace()
         SelectObject(dc, previous);
     if (measure)
         DeleteObject(measure);
+    if (upright)
+        DeleteObject(upright);
     if (dc)
         DeleteDC(dc);
 }
@@ -191,6 +291,22 @@ bool GdiplusFace::advances(const std::wstring& text, std::vector<int>& extents) 
     SIZE size{};
     return GetTextExtentExPointW(dc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, extents.data(),
                                  &size) != 0;
+}
+
+const GdiplusFace::Outline* GdiplusFace::outline(wchar_t unit) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = outlines.find(unit);
+    if (it == outlines.end())
+    {
+        if (upright)
+            SelectObject(dc, upright);
+        auto read = readOutline(dc, unit);
+        if (upright)
+            SelectObject(dc, measure);
+        it = outlines.emplace(unit, std::move(read)).first;
+    }
+    return it->second.get();
 }
 
 // --- GdiplusFont ---
@@ -207,32 +323,38 @@ CCoord GdiplusFont::getStringWidth(CDrawContext*, UTF8StringPtr text, bool)
     return scaled(extents.back());
 }
 
-bool GdiplusFont::layout(const std::wstring& text, const CPoint& origin,
-                         std::vector<Gdiplus::PointF>& positions) const
+GdipPath GdiplusFont::outlines(const std::wstring& text, const CPoint& origin) const
 {
     std::vector<int> extents;
     if (!face->advances(text, extents))
-        return false;
-    positions.resize(text.size());
+        return nullptr;
+    const double perUnit = size / face->units;
+    const double strike = getEmboldening();
+    std::vector<Gdiplus::PointF> points;
+    std::vector<BYTE> types;
     for (size_t i = 0; i < text.size(); ++i)
     {
+        const GdiplusFace::Outline* glyph = face->outline(text[i]);
+        if (!glyph)
+            continue;
         const double x = origin.x + (i == 0 ? 0. : scaled(extents[i - 1]));
-        positions[i] = Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(origin.y));
+        for (const double offset : {0., strike})
+        {
+            for (const Gdiplus::PointF& p : glyph->points)
+                points.emplace_back(static_cast<Gdiplus::REAL>(x + offset + p.X * perUnit),
+                                    static_cast<Gdiplus::REAL>(origin.y + p.Y * perUnit));
+            types.insert(types.end(), glyph->types.begin(), glyph->types.end());
+            if (strike <= 0.)
+                break;
+        }
     }
-    return true;
-}
-
-Gdiplus::GpFont* GdiplusFont::getFont()
-{
-    if (!fontTried)
-    {
-        fontTried = true;
-        Gdiplus::GpFont* raw = nullptr;
-        if (gdip::GdipCreateFont(face->family.get(), static_cast<Gdiplus::REAL>(size), face->style,
-                                 Gdiplus::UnitPixel, &raw) == Gdiplus::Ok)
-            font.reset(raw);
-    }
-    return font.get();
+    Gdiplus::GpPath* path = nullptr;
+    if (points.empty())
+        gdip::GdipCreatePath(Gdiplus::FillModeWinding, &path);
+    else
+        gdip::GdipCreatePath2(points.data(), types.data(), static_cast<INT>(points.size()),
+                              Gdiplus::FillModeWinding, &path);
+    return GdipPath(path);
 }
 
 // --- back-end entries ---

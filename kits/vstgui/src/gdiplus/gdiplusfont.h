@@ -8,6 +8,7 @@
 #include "gdiplus/gdiplusapi.h"
 #include "vstgui/cfont.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,10 +31,22 @@ struct GdiplusFace
     /** Cumulative advances of each UTF-16 unit of `text`, in font units; false on failure. */
     bool advances(const std::wstring& text, std::vector<int>& extents) const;
 
-    mutable std::mutex mutex; // guards the measuring context
+    /** A glyph's outline in font units, y downwards from its origin on the baseline. */
+    struct Outline
+    {
+        std::vector<Gdiplus::PointF> points;
+        std::vector<BYTE> types; // Gdiplus::PathPointType of each point
+    };
+    /** The unhinted outline of the glyph of one UTF-16 unit (empty for a glyph without ink);
+     *  null when GDI has none. Read once, kept as long as the face. */
+    const Outline* outline(wchar_t unit) const;
+
+    mutable std::mutex mutex; // guards the measuring context and the outlines
     HDC dc{nullptr};          // owns `measure` while selected
     HFONT measure{nullptr};   // the face at `units` pixels per em
     HGDIOBJ previous{nullptr};
+    HFONT upright{nullptr}; // a synthesised bold's regular weight, whose outlines are drawn twice
+    mutable std::map<wchar_t, std::unique_ptr<Outline>> outlines;
 };
 
 class GdiplusFont : public IPlatformFont, public IFontPainter
@@ -49,22 +62,19 @@ class GdiplusFont : public IPlatformFont, public IFontPainter
     IFontPainter* getPainter() override { return this; }
     CCoord getStringWidth(CDrawContext* context, UTF8StringPtr text, bool antialias = true) override;
 
-    /** The glyph origins of `text` (UTF-16) drawn with its baseline starting at `origin`. */
-    bool layout(const std::wstring& text, const CPoint& origin,
-                std::vector<Gdiplus::PointF>& positions) const;
+    /** The outlines of the glyphs of `text` (UTF-16) with its baseline starting at `origin`,
+     *  each glyph at its measured advance, as a path to fill (non-zero); null on failure. A
+     *  synthesised bold face has each glyph twice, the second getEmboldening() to the right. */
+    GdipPath outlines(const std::wstring& text, const CPoint& origin) const;
     /** How far a synthesised bold face draws its glyphs a second time, to the right, in
      *  pixels; 0 for a face of its own. */
     double getEmboldening() const { return face->synthetic ? size / 24. : 0.; }
-    /** The GDI+ font at this size; null when GDI+ refuses it. */
-    Gdiplus::GpFont* getFont();
 
   private:
     double scaled(double units) const { return units * size / face->units; }
 
     std::shared_ptr<GdiplusFace> face;
     double size;
-    GdipFont font;
-    bool fontTried{false};
 };
 
 } // namespace VSTGUI
