@@ -25,6 +25,7 @@ if(TARGET gtest)
 
   tavo_windows_gui_test(vstgui_tests
     ${TAVO_ROOT}/tests/vstgui/BaseObjectsTest.cpp
+    ${TAVO_ROOT}/tests/vstgui/BufferedFrameTest.cpp
     ${TAVO_ROOT}/tests/vstgui/EventDispatchTest.cpp
     ${TAVO_ROOT}/tests/vstgui/DrawingTest.cpp
     ${TAVO_ROOT}/tests/vstgui/FontsTest.cpp
