@@ -4,7 +4,7 @@
 // rectangles, points and bitmaps land on whole pixels and are composited here directly; the
 // clip is kept on whole pixels. Anti-aliased shapes are drawn by GDI+ when it anti-aliases;
 // a GDI+ that does not (wine's) gets them drawn at four times the resolution and reduced
-// to coverage here. Text is drawn by GDI+ at the glyph positions the font measured.
+// to coverage here. Text is filled as the glyphs' outlines at the positions the font measured.
 #pragma once
 
 #include "gdiplus/gdiplusapi.h"

@@ -20,6 +20,7 @@ struct Registered
 {
     std::string path;
     std::wstring gdiName;                   // the family name inside the file
+    bool bold{false};                       // the file's face is a bold one
     Gdiplus::GpFontFamily* family{nullptr}; // in `collection`
     GdipFontCollection collection;
 };
@@ -205,6 +206,43 @@ std::unique_ptr<GdiplusFace::Outline> readOutline(HDC dc, wchar_t unit)
     return outline;
 }
 
+/** The weight class of the font file GDI uses for the font selected into `dc` (400 regular,
+ *  700 bold); 0 when it cannot tell. */
+int fileWeight(HDC dc)
+{
+    constexpr DWORD kOs2Table = 0x322F534F; // "OS/2", as GDI names tables
+    unsigned char weight[2] = {};
+    if (GetFontData(dc, kOs2Table, 4, weight, sizeof weight) != sizeof weight)
+        return 0;
+    return (weight[0] << 8) | weight[1];
+}
+
+/** Whether the file GDI takes for `gdiName` in `bold` is a bold one (true when it cannot tell). */
+bool isBoldFile(const std::wstring& gdiName, bool bold)
+{
+    bool answer = true;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = createGdiFont(gdiName, bold, 12);
+    if (dc && font)
+    {
+        const HGDIOBJ old = SelectObject(dc, font);
+        const int weight = fileWeight(dc);
+        answer = weight == 0 || weight >= FW_SEMIBOLD;
+        SelectObject(dc, old);
+    }
+    if (font)
+        DeleteObject(font);
+    if (dc)
+        DeleteDC(dc);
+    return answer;
+}
+
+/** Whether GDI has a bold face of its own for `gdiName`. */
+bool hasBoldFace(const std::wstring& gdiName)
+{
+    return isBoldFile(gdiName, true);
+}
+
 std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const Registered* file)
 {
     auto face = std::make_shared<GdiplusFace>();
@@ -227,23 +265,12 @@ std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const 
             return nullptr;
     }
     face->family.reset(family);
-    if (!measureFace(*face, gdiName, bold))
+    // Where the family has no bold face of its own, GDI would embolden the regular one and widen
+    // its advances (and under wine may take another file's bold for a registered family): such
+    // a face measures the regular one and draws its outlines twice, as the cairo back end does.
+    face->synthetic = bold && (file ? !file->bold : !hasBoldFace(gdiName));
+    if (!measureFace(*face, gdiName, bold && !face->synthetic))
         return nullptr;
-    face->style = Gdiplus::FontStyleRegular;
-    if (bold)
-    {
-        BOOL available = FALSE;
-        if (gdip::GdipIsStyleAvailable(face->family.get(), Gdiplus::FontStyleBold, &available) ==
-                Gdiplus::Ok &&
-            available)
-            face->style = Gdiplus::FontStyleBold;
-        else
-        {
-            // GDI would embolden the outlines itself: take the regular ones, drawn twice.
-            face->synthetic = true;
-            face->upright = createGdiFont(gdiName, false, static_cast<LONG>(face->units));
-        }
-    }
     return face;
 }
 
@@ -276,8 +303,6 @@ GdiplusFace::~GdiplusFace()
         SelectObject(dc, previous);
     if (measure)
         DeleteObject(measure);
-    if (upright)
-        DeleteObject(upright);
     if (dc)
         DeleteDC(dc);
 }
@@ -299,12 +324,7 @@ const GdiplusFace::Outline* GdiplusFace::outline(wchar_t unit) const
     auto it = outlines.find(unit);
     if (it == outlines.end())
     {
-        if (upright)
-            SelectObject(dc, upright);
-        auto read = readOutline(dc, unit);
-        if (upright)
-            SelectObject(dc, measure);
-        it = outlines.emplace(unit, std::move(read)).first;
+        it = outlines.emplace(unit, readOutline(dc, unit)).first;
     }
     return it->second.get();
 }
@@ -399,6 +419,7 @@ bool registerPlatformFontFile(UTF8StringPtr path, UTF8StringPtr name)
     // GDI measures the text: it must see the same file, privately to this process.
     if (reg.gdiName.empty() || AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr) == 0)
         return false;
+    reg.bold = isBoldFile(reg.gdiName, false);
     r.files.emplace(name, std::move(reg));
     // Drop faces that were resolved for this name before it was registered.
     for (bool bold : {false, true})

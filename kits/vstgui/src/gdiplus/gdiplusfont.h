@@ -1,8 +1,9 @@
 // The Windows back end's fonts. A face (family and weight) is measured once with GDI at its
 // design size (one pixel per font unit), so advances and metrics scale linearly with the
-// size as the cairo back end's unhinted metrics do; GDI+ draws the glyphs at the positions
-// measured here. Registered font files are loaded privately for GDI+ and GDI alike.
-// Faces are shared process-wide.
+// size as the cairo back end's unhinted metrics do; the glyphs are the font's unhinted outlines
+// (read with GDI), filled at the positions measured here. A bold the family has no face for is
+// the regular face drawn twice, as cairo emboldens it. Registered font files are loaded
+// privately for GDI+ and GDI alike. Faces are shared process-wide.
 #pragma once
 
 #include "gdiplus/gdiplusapi.h"
@@ -23,7 +24,6 @@ struct GdiplusFace
     ~GdiplusFace();
 
     GdipFontFamily family;
-    INT style{0};          // Gdiplus::FontStyle for drawing
     bool synthetic{false}; // bold asked for, the family has none
     double units{2048.};   // font units per em
     double ascent{0.}, descent{0.}, leading{0.}, capHeight{0.};
@@ -45,7 +45,6 @@ struct GdiplusFace
     HDC dc{nullptr};          // owns `measure` while selected
     HFONT measure{nullptr};   // the face at `units` pixels per em
     HGDIOBJ previous{nullptr};
-    HFONT upright{nullptr}; // a synthesised bold's regular weight, whose outlines are drawn twice
     mutable std::map<wchar_t, std::unique_ptr<Outline>> outlines;
 };
 
