@@ -1,6 +1,7 @@
-// The live back end of a frame on Windows: a child window of the host's window, painted from
-// an image that holds the frame's current picture (GDI+ draws into that image; the window
-// only copies it, so alpha is composed before anything reaches the screen).
+// The live back end of a frame on Windows: a child window of the host's window. The shared
+// buffered-frame path keeps the picture (GDI+ draws into it, so alpha is composed before
+// anything reaches the screen) and repaints it; this file copies areas of it to the window
+// and maps window messages to the frame's events.
 //
 // Messages arrive through the host's message loop on its user-interface thread and are
 // handed to the frame as they come; a window timer drives the frame's idle (timers and

@@ -1,5 +1,6 @@
-// The live back end of a frame on Linux: a child window of the host's X11 window, painted
-// with cairo from an image that holds the frame's current picture.
+// The live back end of a frame on Linux: a child window of the host's X11 window. The shared
+// buffered-frame path keeps the picture and repaints it; this file copies areas of it to the
+// window (XPutImage, or cairo for other visuals) and maps X events to the frame's.
 //
 // Each frame opens its own Display connection, so several editors (plug-in instances) in
 // one process never share a connection or its event queue; XInitThreads is called once
