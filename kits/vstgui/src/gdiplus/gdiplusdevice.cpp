@@ -349,61 +349,113 @@ void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, con
 {
     if (!graphics || !isDrawable(t))
         return;
-    // The device pixels the shape may touch.
-    Matrix m = toMatrix(t);
-    Gdiplus::GpRectF b{};
-    if (!m || gdip::GdipGetPathWorldBounds(path, &b, m.get(), nullptr) != Gdiplus::Ok)
+    // The shape's edges in device pixels, its curves cut into lines.
+    Path lines = flattened(path, t);
+    INT count = 0;
+    Gdiplus::FillMode mode = Gdiplus::FillModeWinding;
+    if (!lines || gdip::GdipGetPointCount(lines.get(), &count) != Gdiplus::Ok || count < 2 ||
+        gdip::GdipGetPathFillMode(lines.get(), &mode) != Gdiplus::Ok)
         return;
-    CRect area(std::floor(b.X) - 1., std::floor(b.Y) - 1., std::ceil(b.X + b.Width) + 1.,
-               std::ceil(b.Y + b.Height) + 1.);
-    area.bound(deviceClip(s));
-    if (area.isEmpty())
+    std::vector<Gdiplus::PointF> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    if (gdip::GdipGetPathPoints(lines.get(), points.data(), count) != Gdiplus::Ok ||
+        gdip::GdipGetPathTypes(lines.get(), types.data(), count) != Gdiplus::Ok)
         return;
-    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
-    const int mw = w * kSamples, mh = h * kSamples;
-    mask.assign(static_cast<size_t>(mw) * static_cast<size_t>(mh), 0u);
-    Gdiplus::GpBitmap* rawImage = nullptr;
-    if (gdip::GdipCreateBitmapFromScan0(mw, mh, mw * 4, PixelFormat32bppPARGB,
-                                        reinterpret_cast<BYTE*>(mask.data()), &rawImage) != Gdiplus::Ok)
-        return;
-    Image image(rawImage);
-    Gdiplus::GpGraphics* rawGraphics = nullptr;
-    if (gdip::GdipGetImageGraphicsContext(image.get(), &rawGraphics) != Gdiplus::Ok)
-        return;
+    struct Edge
     {
-        Graphics g(rawGraphics);
-        const CGraphicsTransform toMask =
-            CGraphicsTransform(kSamples, 0., 0., kSamples, -kSamples * area.left, -kSamples * area.top) * t;
-        Matrix mm = toMatrix(toMask);
-        gdip::GdipSetWorldTransform(g.get(), mm.get());
-        gdip::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeNone);
-        gdip::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
-        Brush brush = solidBrush(0xFFFFFFFF);
-        gdip::GdipFillPath(g.get(), brush.get(), path);
-        gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
+        double x0, y0, x1, y1;
+        int direction;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(points.size());
+    double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+    const auto addEdge = [&](const CPoint& a, const CPoint& b)
+    {
+        if (a.y != b.y)
+            edges.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
+    };
+    // Each figure is closed, as a fill closes it.
+    CPoint first, previous;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const CPoint p = t.transform(CPoint(points[i].X, points[i].Y));
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        if ((types[i] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart)
+        {
+            if (i > 0)
+                addEdge(previous, first);
+            first = p;
+        }
+        else
+            addEdge(previous, p);
+        previous = p;
     }
-    image.reset();
+    addEdge(previous, first);
+    // The device pixels the shape may touch.
+    CRect area(std::floor(left), std::floor(top), std::ceil(right), std::ceil(bottom));
+    area.bound(deviceClip(s));
+    if (area.isEmpty() || edges.empty())
+        return;
     gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
 
+    // Samples at kSamples x kSamples points of each pixel (their centres), counted per pixel.
+    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
+    const int x0 = static_cast<int>(area.left), y0 = static_cast<int>(area.top);
+    mask.assign(static_cast<size_t>(w), 0u);
+    // The edges by their tops; those a sample row crosses are kept in `active`.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    size_t next = 0;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
     const uint32_t alpha = alphaOf(s, colour);
-    const uint32_t full = 255u * kSamples * kSamples;
+    const uint32_t full = static_cast<uint32_t>(kSamples * kSamples);
     const int width = target->getWidth();
     uint32_t* pixels = target->getPixels();
     for (int y = 0; y < h; ++y)
     {
+        std::fill(mask.begin(), mask.end(), 0u);
+        for (int sy = 0; sy < kSamples; ++sy)
+        {
+            const double ys = y0 + y + (sy + 0.5) / kSamples;
+            while (next < edges.size() && edges[next].y0 <= ys)
+                active.push_back(&edges[next++]);
+            active.erase(
+                std::remove_if(active.begin(), active.end(), [ys](const Edge* e) { return e->y1 <= ys; }),
+                active.end());
+            crossings.clear();
+            for (const Edge* e : active)
+                crossings.emplace_back(e->x0 + (ys - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0),
+                                       e->direction);
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i)
+            {
+                winding += crossings[i].second;
+                const bool inside = mode == Gdiplus::FillModeAlternate ? (i % 2) == 0 : winding != 0;
+                if (!inside)
+                    continue;
+                // The samples whose centres lie in [from, to), in sample columns of the area.
+                const double from = (crossings[i].first - x0) * kSamples - 0.5;
+                const double to = (crossings[i + 1].first - x0) * kSamples - 0.5;
+                const int begin = std::max(0, static_cast<int>(std::ceil(from)));
+                const int end = std::min(w * kSamples, static_cast<int>(std::ceil(to)));
+                int sx = begin;
+                for (; sx < end && sx % kSamples != 0; ++sx)
+                    ++mask[static_cast<size_t>(sx / kSamples)];
+                for (; sx + kSamples <= end; sx += kSamples)
+                    mask[static_cast<size_t>(sx / kSamples)] += kSamples; // a whole pixel's row of samples
+                for (; sx < end; ++sx)
+                    ++mask[static_cast<size_t>(sx / kSamples)];
+            }
+        }
         for (int x = 0; x < w; ++x)
         {
-            uint32_t covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-            {
-                const uint32_t* row = &mask[static_cast<size_t>(y * kSamples + sy) * mw + x * kSamples];
-                for (int sx = 0; sx < kSamples; ++sx)
-                    covered += row[sx] >> 24;
-            }
+            const uint32_t covered = mask[static_cast<size_t>(x)];
             if (covered == 0)
                 continue;
             const uint32_t a = (alpha * covered + full / 2) / full;
-            blend(pixels[static_cast<size_t>(area.top + y) * width + static_cast<size_t>(area.left + x)],
+            blend(pixels[static_cast<size_t>(y0 + y) * width + static_cast<size_t>(x0 + x)],
                   (colour.red * a + 127) / 255, (colour.green * a + 127) / 255, (colour.blue * a + 127) / 255,
                   a);
         }

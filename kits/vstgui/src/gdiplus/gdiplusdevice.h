@@ -55,7 +55,8 @@ class GdiplusDrawDevice : public IPlatformDrawDevice
     /** Fills (`penWidth` 0) or strokes `path` (user coordinates under `t`). */
     void paintPath(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t, const CColor& colour,
                    double penWidth, bool antialias);
-    /** An anti-aliased fill for a GDI+ that fills only aliased: four samples a pixel side. */
+    /** An anti-aliased fill for a GDI+ that fills only aliased (wine's): the shape's edges are
+     *  sampled here at four points a pixel side, without GDI+. */
     void paintCoverage(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
                        const CColor& colour);
     /** Draws the texts of a path (user coordinates under `t`) filled with `colour`. */
@@ -66,7 +67,7 @@ class GdiplusDrawDevice : public IPlatformDrawDevice
     SharedPointer<IPlatformBitmap> keep;
     GdipGraphics graphics;
     double scale;
-    std::vector<uint32_t> mask; // coverage samples of paintCoverage
+    std::vector<uint32_t> mask; // samples covered in each pixel of a row, for paintCoverage
 };
 
 } // namespace VSTGUI
