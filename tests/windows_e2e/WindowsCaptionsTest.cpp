@@ -6,10 +6,10 @@
 // The screenshots stay in this test's build folder: windows-captions-zoomN.png and
 // linux-captions-zoomN.png. Zoom level 5 (1663 x 1124) needs a screen that large
 // (scripts/test-windows.sh starts one).
+#include "E2eScreenshot.h"
 #include "PanelLayout.h"
 #include "WindowsE2eSupport.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,43 +34,16 @@ constexpr int kInkTolerance = 40;
 // Pixels the two editors' ink may differ by at each side.
 constexpr int kEdgeTolerance = 2;
 
-/** A screenshot's pixels, 0xRRGGBB. */
-struct Picture
+/** A pixel is ink when each channel is near the caption colour. */
+bool isInk(const Screenshot& p, int x, int y)
 {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    bool load(const std::string& path)
-    {
-        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-        const bool ok = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS;
-        if (ok)
-        {
-            cairo_surface_flush(png);
-            width = cairo_image_surface_get_width(png);
-            height = cairo_image_surface_get_height(png);
-            const int stride = cairo_image_surface_get_stride(png);
-            const unsigned char* data = cairo_image_surface_get_data(png);
-            pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    pixels[static_cast<size_t>(y) * width + x] =
-                        reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
-        }
-        cairo_surface_destroy(png);
-        return ok;
-    }
-    bool isInk(int x, int y) const
-    {
-        const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                         static_cast<int>((kCaptionColour >> shift) & 0xFF)) > kInkTolerance)
-                return false;
-        return true;
-    }
-};
+    const uint32_t c = p.at(x, y);
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((c >> shift) & 0xFF) -
+                     static_cast<int>((kCaptionColour >> shift) & 0xFF)) > kInkTolerance)
+            return false;
+    return true;
+}
 
 /** The box around a caption's ink; empty (right < left) when there is none. */
 struct Ink
@@ -81,7 +54,7 @@ struct Ink
 
 /** The ink found around a caption: its rectangle at the window's scale, widened by half its
  *  height each way (text may overflow the rectangle, and descenders pass it). */
-Ink inkOf(const Picture& p, const PanelLayout::Caption& c, double sx, double sy)
+Ink inkOf(const Screenshot& p, const PanelLayout::Caption& c, double sx, double sy)
 {
     const double widen = c.widened ? 2 : 0;
     const double margin = (c.bottom - c.top) * sy / 2;
@@ -92,7 +65,7 @@ Ink inkOf(const Picture& p, const PanelLayout::Caption& c, double sx, double sy)
     Ink ink;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (p.isInk(x, y))
+            if (isInk(p, x, y))
             {
                 ink.left = std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
@@ -160,7 +133,7 @@ TEST_P(WindowsCaptions, EveryCaptionIsWholeAsInTheLinuxEditor)
                          "editor", TAVOLX_SO, "--idle", "5", "--screenshot", linuxShot});
     ASSERT_EQ(lin.exitCode, 0) << lin.err;
 
-    Picture winPicture, linPicture;
+    Screenshot winPicture, linPicture;
     ASSERT_TRUE(winPicture.load(windowsShot)) << windowsShot;
     ASSERT_TRUE(linPicture.load(linuxShot)) << linuxShot;
     ASSERT_EQ(winPicture.width, z.width) << "the screen is smaller than the editor";
