@@ -54,10 +54,11 @@ wineserver -p
 bash scripts/build.sh release windows_e2e_tests >/dev/null
 # The GUI kit's window tests and the editors of the end-to-end tests need an X server for wine
 # (and the Linux editor beside it): one private Xvfb serves the prefix's start, the suites and
-# the end-to-end tests (without Xvfb the window tests and the editors skip themselves).
+# the end-to-end tests (without Xvfb the window tests and the editors skip themselves), on a
+# screen that holds the editor at its largest zoom level.
 export TAVO_WINE=$wine TAVO_WIN_HOST=$PWD/build/windows-x64/tools/tavo-host/tavo-host.exe \
   TAVO_WIN_FOLDER=$PWD/build/windows-x64/TavoWin
-tests/vstgui_x11/run-with-xvfb.sh bash -c \
+TAVO_XVFB_SCREEN=1800x1200x24 tests/vstgui_x11/run-with-xvfb.sh bash -c \
   '"$0" wineboot -i >/dev/null 2>&1; (cd build/windows-x64 && ctest --output-on-failure --timeout 300) &&
    build/release/tests/windows_e2e/windows_e2e_tests' "$wine"
 echo "Windows part: $(($(date +%s) - start)) s"

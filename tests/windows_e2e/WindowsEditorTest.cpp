@@ -6,9 +6,9 @@
 //
 // The screenshots stay in this test's build folder: windows-editor-zoom1.png,
 // linux-editor-zoom1.png, windows-editor-zoom2.png and linux-editor-zoom2.png.
+#include "E2eScreenshot.h"
 #include "WindowsE2eSupport.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,40 +23,6 @@ using namespace wine2e;
 
 namespace
 {
-
-/** A screenshot's pixels, 0xRRGGBB, read with cairo. */
-struct Screenshot
-{
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    bool load(const std::string& path)
-    {
-        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-        const bool ok = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS;
-        if (ok)
-        {
-            cairo_surface_flush(png);
-            width = cairo_image_surface_get_width(png);
-            height = cairo_image_surface_get_height(png);
-            const int stride = cairo_image_surface_get_stride(png);
-            const unsigned char* data = cairo_image_surface_get_data(png);
-            pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    pixels[static_cast<size_t>(y) * width + x] =
-                        reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFFu;
-        }
-        cairo_surface_destroy(png);
-        return ok;
-    }
-    uint32_t at(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<size_t>(y) * width + x]
-                                                           : 0xFF000000u;
-    }
-};
 
 /** The largest difference of one colour channel. */
 int channelDistance(uint32_t a, uint32_t b)

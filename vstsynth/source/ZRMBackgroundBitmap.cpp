@@ -241,10 +241,22 @@ void ZRMBackgroundBitmap::drawCaptions(CDrawContext* context, float sx, float sy
 {
     context->setFont(m_font, 14. * sy, kBoldFace);
     context->setFontColor(m_captionColour);
+    // The window shows the scaled panel's whole pixels only: a caption whose descenders would
+    // reach its last pixel row (the bottom row, at some zoom levels) is lifted to end above it.
+    const double lastRow = std::floor(kDesignHeight * sy) - 1.;
+    const IPlatformFont* metrics = context->getFont() ? context->getFont()->getPlatformFont() : nullptr;
     for (const Caption& c : kCaptions)
     {
         const double widen = c.widened ? 2. : 0.;
-        const CRect where(c.left * sx - widen, c.top * sy, c.right * sx + widen, c.bottom * sy);
+        CRect where(c.left * sx - widen, c.top * sy, c.right * sx + widen, c.bottom * sy);
+        if (metrics)
+        {
+            // drawString centres the capitals in the rectangle.
+            const double lowest =
+                where.top + where.getHeight() / 2. + metrics->getCapHeight() / 2. + metrics->getDescent();
+            if (lowest > lastRow)
+                where.offset(0., lastRow - lowest);
+        }
         context->drawString(c.text, where, c.align);
     }
 

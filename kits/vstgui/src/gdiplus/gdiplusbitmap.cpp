@@ -37,15 +37,10 @@ GdiplusBitmap::GdiplusBitmap(int32_t w, int32_t h) : width(w), height(h)
     if (w <= 0 || h <= 0 || w > 0x7FFF || h > 0x7FFF || !startGdiplus())
         return;
     pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0u);
+    Gdiplus::GpBitmap* raw = nullptr;
     if (gdip::GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppPARGB,
-                                        reinterpret_cast<BYTE*>(pixels.data()), &bitmap) != Gdiplus::Ok)
-        bitmap = nullptr;
-}
-
-GdiplusBitmap::~GdiplusBitmap()
-{
-    if (bitmap)
-        gdip::GdipDisposeImage(bitmap);
+                                        reinterpret_cast<BYTE*>(pixels.data()), &raw) == Gdiplus::Ok)
+        bitmap.reset(raw);
 }
 
 bool GdiplusBitmap::getPixel(int32_t x, int32_t y, CColor& colour) const
@@ -70,7 +65,7 @@ bool GdiplusBitmap::writePNG(UTF8StringPtr path) const
     // Write beside the target and move it over, so a failed write leaves the old file intact.
     const std::wstring target = widen(path);
     const std::wstring temp = target + L".writing";
-    if (gdip::GdipSaveImageToFile(bitmap, temp.c_str(), &kPngEncoder, nullptr) != Gdiplus::Ok)
+    if (gdip::GdipSaveImageToFile(bitmap.get(), temp.c_str(), &kPngEncoder, nullptr) != Gdiplus::Ok)
     {
         DeleteFileW(temp.c_str());
         return false;
@@ -99,9 +94,11 @@ SharedPointer<IPlatformBitmap> IPlatformBitmap::createFromPath(UTF8StringPtr pat
         return nullptr;
     const std::wstring file = widen(path);
     // GDI+ keeps a file open while an image made from it lives: copy the pixels and let go.
-    Gdiplus::GpBitmap* source = nullptr;
-    if (gdip::GdipCreateBitmapFromFile(file.c_str(), &source) != Gdiplus::Ok || !source)
+    Gdiplus::GpBitmap* raw = nullptr;
+    if (gdip::GdipCreateBitmapFromFile(file.c_str(), &raw) != Gdiplus::Ok || !raw)
         return nullptr;
+    const GdipImage owner(raw);
+    Gdiplus::GpBitmap* source = owner.get();
     GUID format{};
     UINT w = 0, h = 0;
     const bool png =
@@ -129,7 +126,6 @@ SharedPointer<IPlatformBitmap> IPlatformBitmap::createFromPath(UTF8StringPtr pat
             result = bitmap;
         }
     }
-    gdip::GdipDisposeImage(source);
     return result;
 }
 

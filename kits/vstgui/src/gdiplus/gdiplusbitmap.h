@@ -17,7 +17,7 @@ class GdiplusBitmap : public IPlatformBitmap
   public:
     /** A transparent image; check isValid() (GDI+ may refuse). */
     GdiplusBitmap(int32_t width, int32_t height);
-    ~GdiplusBitmap() override;
+    ~GdiplusBitmap() override = default;
     GdiplusBitmap(const GdiplusBitmap&) = delete;
     GdiplusBitmap& operator=(const GdiplusBitmap&) = delete;
 
@@ -27,7 +27,7 @@ class GdiplusBitmap : public IPlatformBitmap
     bool writePNG(UTF8StringPtr path) const override;
 
     bool isValid() const { return bitmap != nullptr; }
-    Gdiplus::GpBitmap* getBitmap() const { return bitmap; }
+    Gdiplus::GpBitmap* getBitmap() const { return bitmap.get(); }
     /** Row-major pixels, `width` words a row. */
     uint32_t* getPixels() { return pixels.data(); }
     const uint32_t* getPixels() const { return pixels.data(); }
@@ -36,7 +36,7 @@ class GdiplusBitmap : public IPlatformBitmap
     int32_t width;
     int32_t height;
     std::vector<uint32_t> pixels;
-    Gdiplus::GpBitmap* bitmap{nullptr};
+    GdipImage bitmap; // draws into `pixels`, so it goes first
 };
 
 } // namespace VSTGUI

@@ -20,18 +20,12 @@ using State = CDrawContext::State;
 
 constexpr int kSamples = 4; // per pixel side, where GDI+ does not anti-alias
 
-// Owners of GDI+ objects: `Free` is the flat API's function that deletes the object.
-template <auto Free> struct GdipDeleter
-{
-    template <typename T> void operator()(T* object) const { Free(object); }
-};
-template <typename T, auto Free> using GdipOwned = std::unique_ptr<T, GdipDeleter<Free>>;
-using Path = GdipOwned<Gdiplus::GpPath, gdip::GdipDeletePath>;
+using Path = GdipPath;
 using Matrix = GdipOwned<Gdiplus::GpMatrix, gdip::GdipDeleteMatrix>;
 using Brush = GdipOwned<Gdiplus::GpSolidFill, gdip::GdipDeleteBrush>;
 using Pen = GdipOwned<Gdiplus::GpPen, gdip::GdipDeletePen>;
-using Graphics = GdipOwned<Gdiplus::GpGraphics, gdip::GdipDeleteGraphics>;
-using Image = GdipOwned<Gdiplus::GpBitmap, gdip::GdipDisposeImage>;
+using Graphics = GdipGraphics;
+using Image = GdipImage;
 using Attributes = GdipOwned<Gdiplus::GpImageAttributes, gdip::GdipDisposeImageAttributes>;
 
 bool isTranslation(const CGraphicsTransform& t)
@@ -111,16 +105,18 @@ bool gdiplusAntialiases()
                    []
                    {
                        GdiplusBitmap probe(4, 1);
-                       Gdiplus::GpGraphics* g = nullptr;
+                       Gdiplus::GpGraphics* raw = nullptr;
                        if (!probe.isValid() ||
-                           gdip::GdipGetImageGraphicsContext(probe.getBitmap(), &g) != Gdiplus::Ok)
+                           gdip::GdipGetImageGraphicsContext(probe.getBitmap(), &raw) != Gdiplus::Ok)
                            return;
-                       gdip::GdipSetSmoothingMode(g, Gdiplus::SmoothingModeAntiAlias);
-                       gdip::GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf);
-                       Brush brush = solidBrush(0xFF000000);
-                       gdip::GdipFillRectangle(g, brush.get(), 0.f, 0.f, 1.5f, 1.f);
-                       gdip::GdipFlush(g, Gdiplus::FlushIntentionSync);
-                       gdip::GdipDeleteGraphics(g);
+                       {
+                           Graphics g(raw);
+                           gdip::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+                           gdip::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
+                           Brush brush = solidBrush(0xFF000000);
+                           gdip::GdipFillRectangle(g.get(), brush.get(), 0.f, 0.f, 1.5f, 1.f);
+                           gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
+                       }
                        const uint32_t a = probe.getPixels()[1] >> 24;
                        answer = a > 64 && a < 192;
                    });
@@ -252,21 +248,18 @@ Path strokeOutline(Gdiplus::GpPath* path, const CGraphicsTransform& t, double wi
 
 GdiplusDrawDevice::GdiplusDrawDevice(GdiplusBitmap* t, double sc) : target(t), keep(t), scale(sc)
 {
-    if (!target || !target->isValid() ||
-        gdip::GdipGetImageGraphicsContext(target->getBitmap(), &graphics) != Gdiplus::Ok)
-        graphics = nullptr;
+    Gdiplus::GpGraphics* raw = nullptr;
+    if (target && target->isValid() &&
+        gdip::GdipGetImageGraphicsContext(target->getBitmap(), &raw) == Gdiplus::Ok)
+        graphics.reset(raw);
 }
 
-GdiplusDrawDevice::~GdiplusDrawDevice()
-{
-    if (graphics)
-        gdip::GdipDeleteGraphics(graphics);
-}
+GdiplusDrawDevice::~GdiplusDrawDevice() = default;
 
 void GdiplusDrawDevice::endDraw()
 {
     if (graphics)
-        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+        gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
 }
 
 CRect GdiplusDrawDevice::deviceClip(const State& s) const
@@ -290,17 +283,17 @@ bool GdiplusDrawDevice::prepare(const State& s, const CGraphicsTransform& t, boo
     const CRect clip = deviceClip(s);
     if (clip.isEmpty())
         return false;
-    gdip::GdipResetWorldTransform(graphics);
-    gdip::GdipSetClipRectI(graphics, static_cast<INT>(clip.left), static_cast<INT>(clip.top),
+    gdip::GdipResetWorldTransform(graphics.get());
+    gdip::GdipSetClipRectI(graphics.get(), static_cast<INT>(clip.left), static_cast<INT>(clip.top),
                            static_cast<INT>(clip.getWidth()), static_cast<INT>(clip.getHeight()),
                            Gdiplus::CombineModeReplace);
     Matrix m = toMatrix(t);
     if (!m)
         return false;
-    gdip::GdipSetWorldTransform(graphics, m.get());
-    gdip::GdipSetCompositingMode(graphics, Gdiplus::CompositingModeSourceOver);
-    gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
-    gdip::GdipSetSmoothingMode(graphics,
+    gdip::GdipSetWorldTransform(graphics.get(), m.get());
+    gdip::GdipSetCompositingMode(graphics.get(), Gdiplus::CompositingModeSourceOver);
+    gdip::GdipSetPixelOffsetMode(graphics.get(), Gdiplus::PixelOffsetModeHalf);
+    gdip::GdipSetSmoothingMode(graphics.get(),
                                smooth ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
     return true;
 }
@@ -312,7 +305,7 @@ void GdiplusDrawDevice::blendRect(const State& s, const CRect& device, const CCo
     const uint32_t a = alphaOf(s, colour);
     if (r.isEmpty() || a == 0 || !graphics)
         return;
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
     const uint32_t red = (colour.red * a + 127) / 255, green = (colour.green * a + 127) / 255,
                    blue = (colour.blue * a + 127) / 255;
     const int w = target->getWidth();
@@ -348,7 +341,7 @@ void GdiplusDrawDevice::paintPath(const State& s, Gdiplus::GpPath* path, const C
         return;
     Brush brush = solidBrush(argb(s, colour));
     if (brush)
-        gdip::GdipFillPath(graphics, brush.get(), path);
+        gdip::GdipFillPath(graphics.get(), brush.get(), path);
 }
 
 void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
@@ -356,61 +349,113 @@ void GdiplusDrawDevice::paintCoverage(const State& s, Gdiplus::GpPath* path, con
 {
     if (!graphics || !isDrawable(t))
         return;
-    // The device pixels the shape may touch.
-    Matrix m = toMatrix(t);
-    Gdiplus::GpRectF b{};
-    if (!m || gdip::GdipGetPathWorldBounds(path, &b, m.get(), nullptr) != Gdiplus::Ok)
+    // The shape's edges in device pixels, its curves cut into lines.
+    Path lines = flattened(path, t);
+    INT count = 0;
+    Gdiplus::FillMode mode = Gdiplus::FillModeWinding;
+    if (!lines || gdip::GdipGetPointCount(lines.get(), &count) != Gdiplus::Ok || count < 2 ||
+        gdip::GdipGetPathFillMode(lines.get(), &mode) != Gdiplus::Ok)
         return;
-    CRect area(std::floor(b.X) - 1., std::floor(b.Y) - 1., std::ceil(b.X + b.Width) + 1.,
-               std::ceil(b.Y + b.Height) + 1.);
-    area.bound(deviceClip(s));
-    if (area.isEmpty())
+    std::vector<Gdiplus::PointF> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    if (gdip::GdipGetPathPoints(lines.get(), points.data(), count) != Gdiplus::Ok ||
+        gdip::GdipGetPathTypes(lines.get(), types.data(), count) != Gdiplus::Ok)
         return;
-    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
-    const int mw = w * kSamples, mh = h * kSamples;
-    mask.assign(static_cast<size_t>(mw) * static_cast<size_t>(mh), 0u);
-    Gdiplus::GpBitmap* rawImage = nullptr;
-    if (gdip::GdipCreateBitmapFromScan0(mw, mh, mw * 4, PixelFormat32bppPARGB,
-                                        reinterpret_cast<BYTE*>(mask.data()), &rawImage) != Gdiplus::Ok)
-        return;
-    Image image(rawImage);
-    Gdiplus::GpGraphics* rawGraphics = nullptr;
-    if (gdip::GdipGetImageGraphicsContext(image.get(), &rawGraphics) != Gdiplus::Ok)
-        return;
+    struct Edge
     {
-        Graphics g(rawGraphics);
-        const CGraphicsTransform toMask =
-            CGraphicsTransform(kSamples, 0., 0., kSamples, -kSamples * area.left, -kSamples * area.top) * t;
-        Matrix mm = toMatrix(toMask);
-        gdip::GdipSetWorldTransform(g.get(), mm.get());
-        gdip::GdipSetSmoothingMode(g.get(), Gdiplus::SmoothingModeNone);
-        gdip::GdipSetPixelOffsetMode(g.get(), Gdiplus::PixelOffsetModeHalf);
-        Brush brush = solidBrush(0xFFFFFFFF);
-        gdip::GdipFillPath(g.get(), brush.get(), path);
-        gdip::GdipFlush(g.get(), Gdiplus::FlushIntentionSync);
+        double x0, y0, x1, y1;
+        int direction;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(points.size());
+    double top = HUGE_VAL, bottom = -HUGE_VAL, left = HUGE_VAL, right = -HUGE_VAL;
+    const auto addEdge = [&](const CPoint& a, const CPoint& b)
+    {
+        if (a.y != b.y)
+            edges.push_back(a.y < b.y ? Edge{a.x, a.y, b.x, b.y, 1} : Edge{b.x, b.y, a.x, a.y, -1});
+    };
+    // Each figure is closed, as a fill closes it.
+    CPoint first, previous;
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        const CPoint p = t.transform(CPoint(points[i].X, points[i].Y));
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        if ((types[i] & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeStart)
+        {
+            if (i > 0)
+                addEdge(previous, first);
+            first = p;
+        }
+        else
+            addEdge(previous, p);
+        previous = p;
     }
-    image.reset();
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    addEdge(previous, first);
+    // The device pixels the shape may touch.
+    CRect area(std::floor(left), std::floor(top), std::ceil(right), std::ceil(bottom));
+    area.bound(deviceClip(s));
+    if (area.isEmpty() || edges.empty())
+        return;
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
 
+    // Samples at kSamples x kSamples points of each pixel (their centres), counted per pixel.
+    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
+    const int x0 = static_cast<int>(area.left), y0 = static_cast<int>(area.top);
+    mask.assign(static_cast<size_t>(w), 0u);
+    // The edges by their tops; those a sample row crosses are kept in `active`.
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    size_t next = 0;
+    std::vector<const Edge*> active;
+    std::vector<std::pair<double, int>> crossings;
     const uint32_t alpha = alphaOf(s, colour);
-    const uint32_t full = 255u * kSamples * kSamples;
+    const uint32_t full = static_cast<uint32_t>(kSamples * kSamples);
     const int width = target->getWidth();
     uint32_t* pixels = target->getPixels();
     for (int y = 0; y < h; ++y)
     {
+        std::fill(mask.begin(), mask.end(), 0u);
+        for (int sy = 0; sy < kSamples; ++sy)
+        {
+            const double ys = y0 + y + (sy + 0.5) / kSamples;
+            while (next < edges.size() && edges[next].y0 <= ys)
+                active.push_back(&edges[next++]);
+            active.erase(
+                std::remove_if(active.begin(), active.end(), [ys](const Edge* e) { return e->y1 <= ys; }),
+                active.end());
+            crossings.clear();
+            for (const Edge* e : active)
+                crossings.emplace_back(e->x0 + (ys - e->y0) * (e->x1 - e->x0) / (e->y1 - e->y0),
+                                       e->direction);
+            std::sort(crossings.begin(), crossings.end());
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i)
+            {
+                winding += crossings[i].second;
+                const bool inside = mode == Gdiplus::FillModeAlternate ? (i % 2) == 0 : winding != 0;
+                if (!inside)
+                    continue;
+                // The samples whose centres lie in [from, to), in sample columns of the area.
+                const double from = (crossings[i].first - x0) * kSamples - 0.5;
+                const double to = (crossings[i + 1].first - x0) * kSamples - 0.5;
+                const int begin = std::max(0, static_cast<int>(std::ceil(from)));
+                const int end = std::min(w * kSamples, static_cast<int>(std::ceil(to)));
+                int sx = begin;
+                for (; sx < end && sx % kSamples != 0; ++sx)
+                    ++mask[static_cast<size_t>(sx / kSamples)];
+                for (; sx + kSamples <= end; sx += kSamples)
+                    mask[static_cast<size_t>(sx / kSamples)] += kSamples; // a whole pixel's row of samples
+                for (; sx < end; ++sx)
+                    ++mask[static_cast<size_t>(sx / kSamples)];
+            }
+        }
         for (int x = 0; x < w; ++x)
         {
-            uint32_t covered = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-            {
-                const uint32_t* row = &mask[static_cast<size_t>(y * kSamples + sy) * mw + x * kSamples];
-                for (int sx = 0; sx < kSamples; ++sx)
-                    covered += row[sx] >> 24;
-            }
+            const uint32_t covered = mask[static_cast<size_t>(x)];
             if (covered == 0)
                 continue;
             const uint32_t a = (alpha * covered + full / 2) / full;
-            blend(pixels[static_cast<size_t>(area.top + y) * width + static_cast<size_t>(area.left + x)],
+            blend(pixels[static_cast<size_t>(y0 + y) * width + static_cast<size_t>(x0 + x)],
                   (colour.red * a + 127) / 255, (colour.green * a + 127) / 255, (colour.blue * a + 127) / 255,
                   a);
         }
@@ -535,7 +580,7 @@ void GdiplusDrawDevice::clearRect(const State& s, const CRect& r)
     d.bound(deviceClip(s));
     if (d.isEmpty() || !graphics)
         return;
-    gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+    gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
     const int w = target->getWidth();
     uint32_t* pixels = target->getPixels();
     for (int y = static_cast<int>(d.top); y < static_cast<int>(d.bottom); ++y)
@@ -560,7 +605,7 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
         area.bound(deviceClip(s));
         if (area.isEmpty())
             return;
-        gdip::GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+        gdip::GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
         const int originX = static_cast<int>(d.left - roundPixel(offset.x));
         const int originY = static_cast<int>(d.top - roundPixel(offset.y));
         const uint32_t o = static_cast<uint32_t>(std::floor(opacity * 255. + 0.5));
@@ -587,10 +632,10 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
     }
     if (!prepare(s, s.transform, true))
         return;
-    gdip::GdipSetClipRect(graphics, static_cast<REAL>(dest.left), static_cast<REAL>(dest.top),
+    gdip::GdipSetClipRect(graphics.get(), static_cast<REAL>(dest.left), static_cast<REAL>(dest.top),
                           static_cast<REAL>(dest.getWidth()), static_cast<REAL>(dest.getHeight()),
                           Gdiplus::CombineModeIntersect);
-    gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeBilinear);
+    gdip::GdipSetInterpolationMode(graphics.get(), Gdiplus::InterpolationModeBilinear);
     Gdiplus::GpImageAttributes* rawAttributes = nullptr;
     if (opacity < 1.)
     {
@@ -605,7 +650,7 @@ void GdiplusDrawDevice::drawBitmap(const State& s, IPlatformBitmap* bitmap, cons
     }
     Attributes attributes(rawAttributes);
     const auto sw = static_cast<REAL>(source->getWidth()), sh = static_cast<REAL>(source->getHeight());
-    gdip::GdipDrawImageRectRect(graphics, source->getBitmap(), static_cast<REAL>(dest.left - offset.x),
+    gdip::GdipDrawImageRectRect(graphics.get(), source->getBitmap(), static_cast<REAL>(dest.left - offset.x),
                                 static_cast<REAL>(dest.top - offset.y), sw, sh, 0.f, 0.f, sw, sh,
                                 Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
 }
@@ -660,8 +705,7 @@ void GdiplusDrawDevice::drawPath(const State& s, const CGraphicsPath& path, CDra
     const CColor& colour = mode == kPathStroked ? s.frameColor : s.fillColor;
     if (hasShape && (mode != kPathStroked || s.lineWidth > 0.))
         paintPath(s, shape.get(), t, colour, mode == kPathStroked ? s.lineWidth : 0., antialias);
-    // Glyph outlines are not available as paths everywhere (wine): text is drawn, filled,
-    // under the path's transform.
+    // The texts' glyph outlines, filled under the path's transform.
     for (const E* e : texts)
     {
         CFontDesc font(e->font);
@@ -683,30 +727,13 @@ void GdiplusDrawDevice::drawGlyphs(const State& s, IPlatformFont* font, const st
     auto* pf = dynamic_cast<GdiplusFont*>(font);
     if (!pf || text.empty() || alphaOf(s, colour) == 0)
         return;
-    Gdiplus::GpFont* gpFont = pf->getFont();
-    const std::wstring wide = widen(text.c_str());
-    std::vector<Gdiplus::PointF> positions;
-    if (!gpFont || wide.empty() || !pf->layout(wide, origin, positions) || !prepare(s, t, antialias))
+    // The glyphs are filled as outlines at their measured places, as cairo draws them: GDI+'s
+    // own text snaps each glyph to a whole pixel, which spaces the letters of small text unevenly.
+    Path glyphs = pf->outlines(widen(text.c_str()), origin);
+    if (!glyphs)
         return;
-    gdip::GdipSetTextRenderingHint(graphics, antialias ? Gdiplus::TextRenderingHintAntiAlias
-                                                       : Gdiplus::TextRenderingHintSingleBitPerPixel);
-    Brush brush = solidBrush(argb(s, colour));
-    if (!brush)
-        return;
-    auto draw = [&]
-    {
-        gdip::GdipDrawDriverString(graphics, reinterpret_cast<const UINT16*>(wide.c_str()),
-                                   static_cast<INT>(wide.size()), gpFont, brush.get(), positions.data(),
-                                   Gdiplus::DriverStringOptionsCmapLookup, nullptr);
-    };
-    draw();
-    if (const double strike = pf->getEmboldening(); strike > 0.)
-    {
-        // A bold face the file does not have: the glyphs again, moved right (overstrike).
-        for (auto& p : positions)
-            p.X += static_cast<REAL>(strike);
-        draw();
-    }
+    Path lines = flattened(glyphs.get(), t);
+    paintPath(s, lines ? lines.get() : glyphs.get(), t, colour, 0., antialias);
 }
 
 std::unique_ptr<IPlatformDrawDevice> createBitmapDrawDevice(IPlatformBitmap* bitmap, double scale)

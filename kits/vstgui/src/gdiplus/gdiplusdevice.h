@@ -4,7 +4,7 @@
 // rectangles, points and bitmaps land on whole pixels and are composited here directly; the
 // clip is kept on whole pixels. Anti-aliased shapes are drawn by GDI+ when it anti-aliases;
 // a GDI+ that does not (wine's) gets them drawn at four times the resolution and reduced
-// to coverage here. Text is drawn by GDI+ at the glyph positions the font measured.
+// to coverage here. Text is filled as the glyphs' outlines at the positions the font measured.
 #pragma once
 
 #include "gdiplus/gdiplusapi.h"
@@ -55,7 +55,8 @@ class GdiplusDrawDevice : public IPlatformDrawDevice
     /** Fills (`penWidth` 0) or strokes `path` (user coordinates under `t`). */
     void paintPath(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t, const CColor& colour,
                    double penWidth, bool antialias);
-    /** An anti-aliased fill for a GDI+ that fills only aliased: four samples a pixel side. */
+    /** An anti-aliased fill for a GDI+ that fills only aliased (wine's): the shape's edges are
+     *  sampled here at four points a pixel side, without GDI+. */
     void paintCoverage(const State& s, Gdiplus::GpPath* path, const CGraphicsTransform& t,
                        const CColor& colour);
     /** Draws the texts of a path (user coordinates under `t`) filled with `colour`. */
@@ -64,9 +65,9 @@ class GdiplusDrawDevice : public IPlatformDrawDevice
 
     GdiplusBitmap* target;
     SharedPointer<IPlatformBitmap> keep;
-    Gdiplus::GpGraphics* graphics{nullptr};
+    GdipGraphics graphics;
     double scale;
-    std::vector<uint32_t> mask; // coverage samples of paintCoverage
+    std::vector<uint32_t> mask; // samples covered in each pixel of a row, for paintCoverage
 };
 
 } // namespace VSTGUI

@@ -3,6 +3,7 @@
 #include "platform/iplatformdrawdevice.h"
 #include "win32/widestring.h"
 
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -19,8 +20,9 @@ struct Registered
 {
     std::string path;
     std::wstring gdiName;                   // the family name inside the file
+    bool bold{false};                       // the file's face is a bold one
     Gdiplus::GpFontFamily* family{nullptr}; // in `collection`
-    Gdiplus::GpFontCollection* collection{nullptr};
+    GdipFontCollection collection;
 };
 
 // Library-wide. Kept until the process ends: GDI+ objects may not be released while a
@@ -111,13 +113,144 @@ std::wstring gdiFaceFor(const std::wstring& name, bool bold)
     return actual.empty() ? name : actual;
 }
 
+double fromFixed(const FIXED& f)
+{
+    return f.value + f.fract / 65536.;
+}
+
+/** The unhinted outline of the glyph of `unit` in the font selected into `dc` (one pixel per
+ *  font unit), y turned downwards; quadratic splines become cubic Bezier curves. */
+std::unique_ptr<GdiplusFace::Outline> readOutline(HDC dc, wchar_t unit)
+{
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    const UINT format = GGO_NATIVE | GGO_UNHINTED;
+    GLYPHMETRICS gm{};
+    const DWORD size = GetGlyphOutlineW(dc, unit, format, &gm, 0, nullptr, &identity);
+    if (size == GDI_ERROR)
+        return nullptr;
+    auto outline = std::make_unique<GdiplusFace::Outline>();
+    if (size == 0)
+        return outline; // no ink: a space
+    std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+    if (GetGlyphOutlineW(dc, unit, format, &gm, size, buffer.data(), &identity) == GDI_ERROR)
+        return nullptr;
+    auto& points = outline->points;
+    auto& types = outline->types;
+    const auto at = [](const POINTFX& p)
+    {
+        return Gdiplus::PointF(static_cast<Gdiplus::REAL>(fromFixed(p.x)),
+                               static_cast<Gdiplus::REAL>(-fromFixed(p.y)));
+    };
+    const auto add = [&](const Gdiplus::PointF& p, BYTE type)
+    {
+        points.push_back(p);
+        types.push_back(type);
+    };
+    const auto* bytes = reinterpret_cast<const char*>(buffer.data());
+    const char* const end = bytes + size;
+    while (bytes + sizeof(TTPOLYGONHEADER) <= end)
+    {
+        const auto* header = reinterpret_cast<const TTPOLYGONHEADER*>(bytes);
+        const char* const figureEnd = bytes + header->cb;
+        if (header->cb < sizeof(TTPOLYGONHEADER) || figureEnd > end)
+            break;
+        Gdiplus::PointF current = at(header->pfxStart);
+        add(current, Gdiplus::PathPointTypeStart);
+        constexpr size_t kCurveHead = offsetof(TTPOLYCURVE, apfx);
+        for (const char* c = bytes + sizeof(TTPOLYGONHEADER); c + kCurveHead <= figureEnd;)
+        {
+            const auto* curve = reinterpret_cast<const TTPOLYCURVE*>(c);
+            const size_t n = curve->cpfx;
+            const char* const next = c + kCurveHead + n * sizeof(POINTFX);
+            if (next > figureEnd)
+                break;
+            const POINTFX* fx = curve->apfx;
+            if (curve->wType == TT_PRIM_LINE)
+            {
+                for (size_t i = 0; i < n; ++i)
+                    add(current = at(fx[i]), Gdiplus::PathPointTypeLine);
+            }
+            else if (curve->wType == TT_PRIM_QSPLINE)
+            {
+                // Between two control points lies an implied point on the curve, halfway.
+                for (size_t i = 0; i + 1 < n; ++i)
+                {
+                    const Gdiplus::PointF control = at(fx[i]), following = at(fx[i + 1]);
+                    const Gdiplus::PointF to = i + 2 == n ? following
+                                                          : Gdiplus::PointF((control.X + following.X) / 2,
+                                                                            (control.Y + following.Y) / 2);
+                    const auto twoThirds = [&control](const Gdiplus::PointF& from)
+                    {
+                        return Gdiplus::PointF(from.X + 2.f / 3.f * (control.X - from.X),
+                                               from.Y + 2.f / 3.f * (control.Y - from.Y));
+                    };
+                    add(twoThirds(current), Gdiplus::PathPointTypeBezier);
+                    add(twoThirds(to), Gdiplus::PathPointTypeBezier);
+                    add(current = to, Gdiplus::PathPointTypeBezier);
+                }
+            }
+            else if (curve->wType == TT_PRIM_CSPLINE)
+            {
+                for (size_t i = 0; i + 2 < n; i += 3)
+                {
+                    add(at(fx[i]), Gdiplus::PathPointTypeBezier);
+                    add(at(fx[i + 1]), Gdiplus::PathPointTypeBezier);
+                    add(current = at(fx[i + 2]), Gdiplus::PathPointTypeBezier);
+                }
+            }
+            c = next;
+        }
+        types.back() |= Gdiplus::PathPointTypeCloseSubpath;
+        bytes = figureEnd;
+    }
+    return outline;
+}
+
+/** The weight class of the font file GDI uses for the font selected into `dc` (400 regular,
+ *  700 bold); 0 when it cannot tell. */
+int fileWeight(HDC dc)
+{
+    constexpr DWORD kOs2Table = 0x322F534F; // "OS/2", as GDI names tables
+    unsigned char weight[2] = {};
+    if (GetFontData(dc, kOs2Table, 4, weight, sizeof weight) != sizeof weight)
+        return 0;
+    return (weight[0] << 8) | weight[1];
+}
+
+/** Whether the file GDI takes for `gdiName` in `bold` is a bold one (true when it cannot tell). */
+bool isBoldFile(const std::wstring& gdiName, bool bold)
+{
+    bool answer = true;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = createGdiFont(gdiName, bold, 12);
+    if (dc && font)
+    {
+        const HGDIOBJ old = SelectObject(dc, font);
+        const int weight = fileWeight(dc);
+        answer = weight == 0 || weight >= FW_SEMIBOLD;
+        SelectObject(dc, old);
+    }
+    if (font)
+        DeleteObject(font);
+    if (dc)
+        DeleteDC(dc);
+    return answer;
+}
+
+/** Whether GDI has a bold face of its own for `gdiName`. */
+bool hasBoldFace(const std::wstring& gdiName)
+{
+    return isBoldFile(gdiName, true);
+}
+
 std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const Registered* file)
 {
     auto face = std::make_shared<GdiplusFace>();
     std::wstring gdiName;
+    Gdiplus::GpFontFamily* family = nullptr;
     if (file)
     {
-        if (gdip::GdipCloneFontFamily(file->family, &face->family) != Gdiplus::Ok)
+        if (gdip::GdipCloneFontFamily(file->family, &family) != Gdiplus::Ok)
             return nullptr;
         gdiName = file->gdiName;
     }
@@ -127,22 +260,17 @@ std::shared_ptr<GdiplusFace> makeFace(const std::string& name, bool bold, const 
                                  ? kDefaultFamily
                                  : widen(name.c_str()),
                              bold);
-        if (gdip::GdipCreateFontFamilyFromName(gdiName.c_str(), nullptr, &face->family) != Gdiplus::Ok &&
-            gdip::GdipGetGenericFontFamilySansSerif(&face->family) != Gdiplus::Ok)
+        if (gdip::GdipCreateFontFamilyFromName(gdiName.c_str(), nullptr, &family) != Gdiplus::Ok &&
+            gdip::GdipGetGenericFontFamilySansSerif(&family) != Gdiplus::Ok)
             return nullptr;
     }
-    if (!measureFace(*face, gdiName, bold))
+    face->family.reset(family);
+    // Where the family has no bold face of its own, GDI would embolden the regular one and widen
+    // its advances (and under wine may take another file's bold for a registered family): such
+    // a face measures the regular one and draws its outlines twice, as the cairo back end does.
+    face->synthetic = bold && (file ? !file->bold : !hasBoldFace(gdiName));
+    if (!measureFace(*face, gdiName, bold && !face->synthetic))
         return nullptr;
-    face->style = Gdiplus::FontStyleRegular;
-    if (bold)
-    {
-        BOOL available = FALSE;
-        if (gdip::GdipIsStyleAvailable(face->family, Gdiplus::FontStyleBold, &available) == Gdiplus::Ok &&
-            available)
-            face->style = Gdiplus::FontStyleBold;
-        else
-            face->synthetic = true;
-    }
     return face;
 }
 
@@ -177,8 +305,6 @@ GdiplusFace::~GdiplusFace()
         DeleteObject(measure);
     if (dc)
         DeleteDC(dc);
-    if (family)
-        gdip::GdipDeleteFontFamily(family);
 }
 
 bool GdiplusFace::advances(const std::wstring& text, std::vector<int>& extents) const
@@ -192,15 +318,20 @@ bool GdiplusFace::advances(const std::wstring& text, std::vector<int>& extents) 
                                  &size) != 0;
 }
 
+const GdiplusFace::Outline* GdiplusFace::outline(wchar_t unit) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = outlines.find(unit);
+    if (it == outlines.end())
+    {
+        it = outlines.emplace(unit, readOutline(dc, unit)).first;
+    }
+    return it->second.get();
+}
+
 // --- GdiplusFont ---
 
 GdiplusFont::GdiplusFont(std::shared_ptr<GdiplusFace> f, double sz) : face(std::move(f)), size(sz) {}
-
-GdiplusFont::~GdiplusFont()
-{
-    if (font)
-        gdip::GdipDeleteFont(font);
-}
 
 CCoord GdiplusFont::getStringWidth(CDrawContext*, UTF8StringPtr text, bool)
 {
@@ -212,31 +343,38 @@ CCoord GdiplusFont::getStringWidth(CDrawContext*, UTF8StringPtr text, bool)
     return scaled(extents.back());
 }
 
-bool GdiplusFont::layout(const std::wstring& text, const CPoint& origin,
-                         std::vector<Gdiplus::PointF>& positions) const
+GdipPath GdiplusFont::outlines(const std::wstring& text, const CPoint& origin) const
 {
     std::vector<int> extents;
     if (!face->advances(text, extents))
-        return false;
-    positions.resize(text.size());
+        return nullptr;
+    const double perUnit = size / face->units;
+    const double strike = getEmboldening();
+    std::vector<Gdiplus::PointF> points;
+    std::vector<BYTE> types;
     for (size_t i = 0; i < text.size(); ++i)
     {
+        const GdiplusFace::Outline* glyph = face->outline(text[i]);
+        if (!glyph)
+            continue;
         const double x = origin.x + (i == 0 ? 0. : scaled(extents[i - 1]));
-        positions[i] = Gdiplus::PointF(static_cast<Gdiplus::REAL>(x), static_cast<Gdiplus::REAL>(origin.y));
+        for (const double offset : {0., strike})
+        {
+            for (const Gdiplus::PointF& p : glyph->points)
+                points.emplace_back(static_cast<Gdiplus::REAL>(x + offset + p.X * perUnit),
+                                    static_cast<Gdiplus::REAL>(origin.y + p.Y * perUnit));
+            types.insert(types.end(), glyph->types.begin(), glyph->types.end());
+            if (strike <= 0.)
+                break;
+        }
     }
-    return true;
-}
-
-Gdiplus::GpFont* GdiplusFont::getFont()
-{
-    if (!fontTried)
-    {
-        fontTried = true;
-        if (gdip::GdipCreateFont(face->family, static_cast<Gdiplus::REAL>(size), face->style,
-                                 Gdiplus::UnitPixel, &font) != Gdiplus::Ok)
-            font = nullptr;
-    }
-    return font;
+    Gdiplus::GpPath* path = nullptr;
+    if (points.empty())
+        gdip::GdipCreatePath(Gdiplus::FillModeWinding, &path);
+    else
+        gdip::GdipCreatePath2(points.data(), types.data(), static_cast<INT>(points.size()),
+                              Gdiplus::FillModeWinding, &path);
+    return GdipPath(path);
 }
 
 // --- back-end entries ---
@@ -267,25 +405,21 @@ bool registerPlatformFontFile(UTF8StringPtr path, UTF8StringPtr name)
     Registered reg;
     reg.path = path;
     INT count = 0, found = 0;
-    if (gdip::GdipNewPrivateFontCollection(&reg.collection) != Gdiplus::Ok)
+    Gdiplus::GpFontCollection* collection = nullptr;
+    if (gdip::GdipNewPrivateFontCollection(&collection) != Gdiplus::Ok)
         return false;
-    if (gdip::GdipPrivateAddFontFile(reg.collection, file.c_str()) != Gdiplus::Ok ||
-        gdip::GdipGetFontCollectionFamilyCount(reg.collection, &count) != Gdiplus::Ok || count < 1 ||
-        gdip::GdipGetFontCollectionFamilyList(reg.collection, 1, &reg.family, &found) != Gdiplus::Ok ||
-        found < 1)
-    {
-        gdip::GdipDeletePrivateFontCollection(&reg.collection);
+    reg.collection.reset(collection);
+    if (gdip::GdipPrivateAddFontFile(collection, file.c_str()) != Gdiplus::Ok ||
+        gdip::GdipGetFontCollectionFamilyCount(collection, &count) != Gdiplus::Ok || count < 1 ||
+        gdip::GdipGetFontCollectionFamilyList(collection, 1, &reg.family, &found) != Gdiplus::Ok || found < 1)
         return false;
-    }
     wchar_t family[LF_FACESIZE] = {};
     gdip::GdipGetFamilyName(reg.family, family, LANG_NEUTRAL);
     reg.gdiName = family;
     // GDI measures the text: it must see the same file, privately to this process.
     if (reg.gdiName.empty() || AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr) == 0)
-    {
-        gdip::GdipDeletePrivateFontCollection(&reg.collection);
         return false;
-    }
+    reg.bold = isBoldFile(reg.gdiName, false);
     r.files.emplace(name, std::move(reg));
     // Drop faces that were resolved for this name before it was registered.
     for (bool bold : {false, true})

@@ -5,7 +5,6 @@
 
 #include <windowsx.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <mutex>
@@ -17,18 +16,6 @@ namespace
 {
 
 constexpr UINT_PTR kIdleTimer = 1;
-
-// Depth of message handling that reached the frame on this thread; input arriving while a
-// handler runs a nested message loop is dropped.
-thread_local int dispatching = 0;
-
-struct Dispatch
-{
-    Dispatch() { ++dispatching; }
-    ~Dispatch() { --dispatching; }
-    Dispatch(const Dispatch&) = delete;
-    Dispatch& operator=(const Dispatch&) = delete;
-};
 
 // --- the window class: one per loaded copy of the kit, registered while windows exist ---
 
@@ -73,21 +60,10 @@ void releaseClass()
 
 // --- input mapping ---
 
-bool held(int key)
+ModifierKeys heldModifiers()
 {
-    return (GetKeyState(key) & 0x8000) != 0;
-}
-
-int32_t modifierButtons()
-{
-    int32_t b = 0;
-    if (held(VK_SHIFT))
-        b |= kShift;
-    if (held(VK_CONTROL))
-        b |= kControl;
-    if (held(VK_MENU))
-        b |= kAlt;
-    return b;
+    const auto held = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    return {held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU)};
 }
 
 int32_t mouseButtons(WPARAM state)
@@ -100,18 +76,6 @@ int32_t mouseButtons(WPARAM state)
     if (state & MK_RBUTTON)
         b |= kRButton;
     return b;
-}
-
-unsigned char keyModifiers()
-{
-    unsigned char m = 0;
-    if (held(VK_SHIFT))
-        m |= MODIFIER_SHIFT;
-    if (held(VK_CONTROL))
-        m |= MODIFIER_COMMAND;
-    if (held(VK_MENU))
-        m |= MODIFIER_ALTERNATE;
-    return m;
 }
 
 /** The kit's key for a Windows virtual key that is not a character; 0 for the others. */
@@ -188,10 +152,9 @@ std::unique_ptr<Win32Frame> Win32Frame::create(CFrame* frame, const CRect& size,
         return nullptr;
     }
     std::unique_ptr<Win32Frame> self(new Win32Frame(frame, size));
-    const int w = static_cast<int>(std::max(1., std::floor(size.getWidth())));
-    const int h = static_cast<int>(std::max(1., std::floor(size.getHeight())));
+    const PixelSize pixels = pixelSize(size);
     self->window = CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0,
-                                   0, w, h, parent, nullptr, thisModule(), nullptr);
+                                   0, pixels.width, pixels.height, parent, nullptr, thisModule(), nullptr);
     if (!self->window)
     {
         std::fprintf(stderr, "GUI kit: cannot create a window in %p (error %lu)\n",
@@ -204,7 +167,7 @@ std::unique_ptr<Win32Frame> Win32Frame::create(CFrame* frame, const CRect& size,
     return self;
 }
 
-Win32Frame::Win32Frame(CFrame* f, const CRect& size) : frame(f), buffer(f, size) {}
+Win32Frame::Win32Frame(CFrame* f, const CRect& size) : BufferedFrame(f, size) {}
 
 Win32Frame::~Win32Frame()
 {
@@ -229,11 +192,9 @@ LRESULT CALLBACK Win32Frame::windowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND w = window;
-    // The frame, kept alive across the call: a handler may close it, which destroys this object,
-    // so nothing below touches a member after handing the event over.
-    SharedPointer<CFrame> f(frame);
-    const bool input = dispatching == 0;
+    HWND w = window; // for the answers after a handler, which may have closed the frame
+    if (mouse(message, wParam, lParam))
+        return 0;
     switch (message)
     {
     case WM_PAINT:
@@ -242,95 +203,19 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1; // every pixel is painted from the image
     case WM_TIMER:
-        if (wParam == kIdleTimer && input)
-        {
-            Dispatch d;
-            f->idle();
-        }
+        if (wParam == kIdleTimer)
+            deliver([](CFrame& f) { f.idle(); });
         return 0;
-    case WM_LBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    {
-        if (!input)
-            return 0;
-        const int32_t bit = message == WM_LBUTTONDOWN   ? kLButton
-                            : message == WM_MBUTTONDOWN ? kMButton
-                                                        : kRButton;
-        SetFocus(w); // keys follow the click
-        SetCapture(w);
-        lastPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        Dispatch d;
-        f->platformOnMouseDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), modifierButtons() | bit);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_MBUTTONUP:
-    case WM_RBUTTONUP:
-    {
-        const int32_t bit = message == WM_LBUTTONUP   ? kLButton
-                            : message == WM_MBUTTONUP ? kMButton
-                                                      : kRButton;
-        if ((mouseButtons(wParam) & ~bit) == 0 && GetCapture() == w)
-            ReleaseCapture();
-        if (!input)
-            return 0;
-        lastPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        Dispatch d;
-        f->platformOnMouseUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), modifierButtons() | bit);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-    {
-        if (!trackingLeave)
-        {
-            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, w, 0};
-            trackingLeave = TrackMouseEvent(&track) != 0;
-        }
-        if (!input)
-            return 0;
-        lastPoint = CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        Dispatch d;
-        f->platformOnMouseMoved(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)),
-                                modifierButtons() | mouseButtons(wParam));
-        return 0;
-    }
-    case WM_MOUSELEAVE:
-    {
-        trackingLeave = false;
-        if (!input)
-            return 0;
-        const CPoint where = lastPoint;
-        Dispatch d;
-        f->platformOnMouseExited(where, modifierButtons());
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-    {
-        if (!input)
-            return 0;
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; // screen coordinates
-        ScreenToClient(w, &p);
-        const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-        const CMouseWheelAxis axis = message == WM_MOUSEWHEEL ? kMouseWheelAxisY : kMouseWheelAxisX;
-        Dispatch d;
-        f->platformOnMouseWheel(CPoint(p.x, p.y), axis, distance, modifierButtons());
-        return 0;
-    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (input)
-            keyDown(wParam, lParam);
+        keyDown(wParam, lParam);
         return message == WM_SYSKEYDOWN ? DefWindowProcW(w, message, wParam, lParam) : 0;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (input)
-            keyUp(wParam, lParam);
+        keyUp(wParam, lParam);
         return message == WM_SYSKEYUP ? DefWindowProcW(w, message, wParam, lParam) : 0;
     case WM_CHAR:
-        if (input)
-            character(static_cast<wchar_t>(wParam));
+        character(static_cast<wchar_t>(wParam));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
@@ -352,70 +237,172 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(w, message, wParam, lParam);
 }
 
+bool Win32Frame::mouse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        buttonDown(kLButton, lParam);
+        return true;
+    case WM_MBUTTONDOWN:
+        buttonDown(kMButton, lParam);
+        return true;
+    case WM_RBUTTONDOWN:
+        buttonDown(kRButton, lParam);
+        return true;
+    case WM_LBUTTONUP:
+        buttonUp(kLButton, wParam, lParam);
+        return true;
+    case WM_MBUTTONUP:
+        buttonUp(kMButton, wParam, lParam);
+        return true;
+    case WM_RBUTTONUP:
+        buttonUp(kRButton, wParam, lParam);
+        return true;
+    case WM_MOUSEMOVE:
+        mouseMove(wParam, lParam);
+        return true;
+    case WM_MOUSELEAVE:
+        mouseLeave();
+        return true;
+    case WM_MOUSEWHEEL:
+        wheel(kMouseWheelAxisY, wParam, lParam);
+        return true;
+    case WM_MOUSEHWHEEL:
+        wheel(kMouseWheelAxisX, wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win32Frame::buttonDown(int32_t button, LPARAM lParam)
+{
+    const CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    deliver(
+        [&](CFrame& f)
+        {
+            SetFocus(window); // keys follow the click
+            SetCapture(window);
+            lastPoint = where;
+            f.platformOnMouseDown(where, heldModifiers().buttons() | button);
+        });
+}
+
+void Win32Frame::buttonUp(int32_t button, WPARAM wParam, LPARAM lParam)
+{
+    if ((mouseButtons(wParam) & ~button) == 0 && GetCapture() == window)
+        ReleaseCapture();
+    const CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    deliver(
+        [&](CFrame& f)
+        {
+            lastPoint = where;
+            f.platformOnMouseUp(where, heldModifiers().buttons() | button);
+        });
+}
+
+void Win32Frame::mouseMove(WPARAM wParam, LPARAM lParam)
+{
+    if (!trackingLeave)
+    {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+        trackingLeave = TrackMouseEvent(&track) != 0;
+    }
+    const CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    deliver(
+        [&](CFrame& f)
+        {
+            lastPoint = where;
+            f.platformOnMouseMoved(where, heldModifiers().buttons() | mouseButtons(wParam));
+        });
+}
+
+void Win32Frame::mouseLeave()
+{
+    trackingLeave = false;
+    const CPoint where = lastPoint;
+    deliver([&](CFrame& f) { f.platformOnMouseExited(where, heldModifiers().buttons()); });
+}
+
+void Win32Frame::wheel(CMouseWheelAxis axis, WPARAM wParam, LPARAM lParam)
+{
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; // screen coordinates
+    ScreenToClient(window, &p);
+    const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+    deliver([&](CFrame& f)
+            { f.platformOnMouseWheel(CPoint(p.x, p.y), axis, distance, heldModifiers().buttons()); });
+}
+
 void Win32Frame::keyDown(WPARAM vk, LPARAM flags)
 {
-    const unsigned char modifiers = keyModifiers();
-    skipCharacter = false;
-    VstKeyCode key{0, virtualKey(vk, flags), modifiers};
-    if (key.virt)
-    {
-        if (vk == VK_SPACE)
-            key.character = ' ';
-        skipCharacter = sendsCharacter(vk);
-    }
-    else if ((modifiers & MODIFIER_COMMAND) && !(modifiers & MODIFIER_ALTERNATE) &&
-             ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
-    {
-        // Control with a letter or digit: a shortcut, told as the plain character (the
-        // character message would carry a control code).
-        key.character = static_cast<int32_t>(vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk);
-        skipCharacter = true;
-    }
-    else
-        return; // a character key: its character message follows
-    SharedPointer<CFrame> f(frame);
-    Dispatch d;
-    f->platformOnKeyDown(key);
+    deliver(
+        [&](CFrame& f)
+        {
+            const unsigned char modifiers = heldModifiers().keyModifiers();
+            skipCharacter = false;
+            VstKeyCode key{0, virtualKey(vk, flags), modifiers};
+            if (key.virt)
+            {
+                if (vk == VK_SPACE)
+                    key.character = ' ';
+                skipCharacter = sendsCharacter(vk);
+            }
+            else if ((modifiers & MODIFIER_COMMAND) && !(modifiers & MODIFIER_ALTERNATE) &&
+                     ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')))
+            {
+                // Control with a letter or digit: a shortcut, told as the plain character (the
+                // character message would carry a control code).
+                key.character = static_cast<int32_t>(vk >= 'A' && vk <= 'Z' ? vk - 'A' + 'a' : vk);
+                skipCharacter = true;
+            }
+            else
+                return; // a character key: its character message follows
+            f.platformOnKeyDown(key);
+        });
 }
 
 void Win32Frame::keyUp(WPARAM vk, LPARAM flags)
 {
-    VstKeyCode key{0, virtualKey(vk, flags), keyModifiers()};
-    if (!key.virt)
-        return;
-    if (vk == VK_SPACE)
-        key.character = ' ';
-    SharedPointer<CFrame> f(frame);
-    Dispatch d;
-    f->platformOnKeyUp(key);
+    deliver(
+        [&](CFrame& f)
+        {
+            VstKeyCode key{0, virtualKey(vk, flags), heldModifiers().keyModifiers()};
+            if (!key.virt)
+                return;
+            if (vk == VK_SPACE)
+                key.character = ' ';
+            f.platformOnKeyUp(key);
+        });
 }
 
 void Win32Frame::character(wchar_t unit)
 {
-    if (skipCharacter)
-    {
-        skipCharacter = false;
-        return;
-    }
-    int32_t codePoint = unit;
-    if (unit >= 0xD800 && unit <= 0xDBFF)
-    {
-        highSurrogate = unit; // the rest follows in the next message
-        return;
-    }
-    if (unit >= 0xDC00 && unit <= 0xDFFF)
-    {
-        if (!highSurrogate)
-            return;
-        codePoint = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
-    }
-    highSurrogate = 0;
-    if (codePoint < 0x20 || codePoint == 0x7F)
-        return; // control codes: the key down told the frame already
-    VstKeyCode key{codePoint, 0, keyModifiers()};
-    SharedPointer<CFrame> f(frame);
-    Dispatch d;
-    f->platformOnKeyDown(key);
+    deliver(
+        [&](CFrame& f)
+        {
+            if (skipCharacter)
+            {
+                skipCharacter = false;
+                return;
+            }
+            int32_t codePoint = unit;
+            if (unit >= 0xD800 && unit <= 0xDBFF)
+            {
+                highSurrogate = unit; // the rest follows in the next message
+                return;
+            }
+            if (unit >= 0xDC00 && unit <= 0xDFFF)
+            {
+                if (!highSurrogate)
+                    return;
+                codePoint = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+            }
+            highSurrogate = 0;
+            if (codePoint < 0x20 || codePoint == 0x7F)
+                return; // control codes: the key down told the frame already
+            f.platformOnKeyDown(VstKeyCode{codePoint, 0, heldModifiers().keyModifiers()});
+        });
 }
 
 void Win32Frame::paint()
@@ -424,51 +411,49 @@ void Win32Frame::paint()
     HDC dc = BeginPaint(window, &ps);
     if (!dc)
         return;
-    if (dispatching == 0)
-    {
-        Dispatch d; // views draw; nothing they do may reach the frame's input meanwhile
-        buffer.repaint();
-    }
-    auto* image =
-        dynamic_cast<GdiplusBitmap*>(buffer.getImage() ? buffer.getImage()->getPlatformBitmap() : nullptr);
-    if (image)
-    {
-        // The image's words are a top-down 32-bit DIB (blue in the low byte); the painting
-        // region clips the copy.
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = image->getWidth();
-        info.bmiHeader.biHeight = -image->getHeight();
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        StretchDIBits(dc, 0, 0, image->getWidth(), image->getHeight(), 0, 0, image->getWidth(),
-                      image->getHeight(), image->getPixels(), &info, DIB_RGB_COLORS, SRCCOPY);
-    }
+    paintDc = dc;
+    expose(CRect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom));
+    refresh();
+    paintDc = nullptr;
     EndPaint(window, &ps);
 }
 
-void Win32Frame::redraw()
+void Win32Frame::present(const std::vector<CRect>& areas)
 {
-    const CRect area = buffer.repaint();
-    if (area.isEmpty() || !window)
+    auto* picture = dynamic_cast<GdiplusBitmap*>(image() ? image()->getPlatformBitmap() : nullptr);
+    if (!picture || !window)
         return;
-    RECT r{static_cast<LONG>(area.left), static_cast<LONG>(area.top), static_cast<LONG>(area.right),
-           static_cast<LONG>(area.bottom)};
-    InvalidateRect(window, &r, FALSE);
-    UpdateWindow(window);
+    HDC dc = paintDc ? paintDc : GetDC(window);
+    if (!dc)
+        return;
+    // Each area's rows of the image's words as a top-down 32-bit DIB (blue in the low byte) of
+    // their own: a source as tall as the DIB reads the same rows whichever corner its origin is.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture->getWidth();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    for (const CRect& area : areas)
+    {
+        const int x = static_cast<int>(area.left), y = static_cast<int>(area.top);
+        const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
+        info.bmiHeader.biHeight = -h;
+        StretchDIBits(dc, x, y, w, h, x, 0, w, h,
+                      picture->getPixels() +
+                          static_cast<size_t>(y) * static_cast<size_t>(picture->getWidth()),
+                      &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    if (!paintDc)
+        ReleaseDC(window, dc);
 }
 
-void Win32Frame::setSize(const CRect& size)
+void Win32Frame::resizeWindow(PixelSize size)
 {
-    const int w = static_cast<int>(std::max(1., std::floor(size.getWidth())));
-    const int h = static_cast<int>(std::max(1., std::floor(size.getHeight())));
-    buffer.setSize(size);
-    if (window)
-    {
-        SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(window, nullptr, FALSE);
-    }
+    if (!window)
+        return;
+    SetWindowPos(window, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, FALSE);
 }
 
 void Win32Frame::setCursor(CCursorType type)

@@ -1,6 +1,7 @@
-// The live back end of a frame on Windows: a child window of the host's window, painted from
-// an image that holds the frame's current picture (GDI+ draws into that image; the window
-// only copies it, so alpha is composed before anything reaches the screen).
+// The live back end of a frame on Windows: a child window of the host's window. The shared
+// buffered-frame path keeps the picture (GDI+ draws into it, so alpha is composed before
+// anything reaches the screen) and repaints it; this file copies areas of it to the window
+// and maps window messages to the frame's events.
 //
 // Messages arrive through the host's message loop on its user-interface thread and are
 // handed to the frame as they come; a window timer drives the frame's idle (timers and
@@ -8,8 +9,7 @@
 // a nested message loop (a modal dialog) is dropped.
 #pragma once
 
-#include "headless/headlessframe.h"
-#include "platform/iplatformframe.h"
+#include "platform/bufferedframe.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@
 namespace VSTGUI
 {
 
-class Win32Frame : public IPlatformFrame
+class Win32Frame : public BufferedFrame
 {
   public:
     /** A window inside `parent`; null (with a line on the standard error stream) when the
@@ -29,14 +29,8 @@ class Win32Frame : public IPlatformFrame
     Win32Frame(const Win32Frame&) = delete;
     Win32Frame& operator=(const Win32Frame&) = delete;
 
-    bool isHeadless() const override { return false; }
     void pumpEvents() override {}
-    void invalidRect(const CRect& rect) override { buffer.invalidRect(rect); }
-    void redraw() override;
-    void setSize(const CRect& size) override;
     void setCursor(CCursorType cursor) override;
-    bool getCurrentMousePosition(CPoint&) const override { return false; }
-    bool getCurrentMouseButtons(CButtonState&) const override { return false; }
 
     /** The window; null once destroyed. */
     HWND getWindow() const { return window; }
@@ -46,16 +40,25 @@ class Win32Frame : public IPlatformFrame
   private:
     Win32Frame(CFrame* frame, const CRect& size);
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    /** One message; may close the frame, which destroys this object. */
+    void present(const std::vector<CRect>& areas) override;
+    void resizeWindow(PixelSize size) override;
+
+    // One message each; a handler may close the frame, which destroys this object.
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void paint();
+    /** Button presses and releases, moves, leaving and the wheel; false for other messages. */
+    bool mouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void buttonDown(int32_t button, LPARAM lParam);
+    void buttonUp(int32_t button, WPARAM wParam, LPARAM lParam);
+    void mouseMove(WPARAM wParam, LPARAM lParam);
+    void mouseLeave();
+    void wheel(CMouseWheelAxis axis, WPARAM wParam, LPARAM lParam);
     void keyDown(WPARAM key, LPARAM flags);
     void keyUp(WPARAM key, LPARAM flags);
     void character(wchar_t unit);
+    void paint();
 
-    CFrame* frame;
-    HeadlessFrame buffer; // the frame's picture, repainted where dirty
     HWND window{nullptr};
+    HDC paintDc{nullptr}; // while a paint message is answered
     HCURSOR cursor{nullptr};
     bool trackingLeave{false};
     bool skipCharacter{false}; // the key down already told the frame

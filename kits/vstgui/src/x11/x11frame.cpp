@@ -9,7 +9,6 @@
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -58,21 +57,20 @@ class ErrorTrap
 
 // --- input mapping ---
 
+ModifierKeys modifiersFromState(unsigned int state)
+{
+    return {(state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0};
+}
+
 int32_t buttonsFromState(unsigned int state)
 {
-    int32_t b = 0;
+    int32_t b = modifiersFromState(state).buttons();
     if (state & Button1Mask)
         b |= kLButton;
     if (state & Button2Mask)
         b |= kMButton;
     if (state & Button3Mask)
         b |= kRButton;
-    if (state & ShiftMask)
-        b |= kShift;
-    if (state & ControlMask)
-        b |= kControl;
-    if (state & Mod1Mask)
-        b |= kAlt;
     return b;
 }
 
@@ -91,25 +89,13 @@ int32_t buttonBit(unsigned int button)
     }
 }
 
-unsigned char modifiersFromState(unsigned int state)
-{
-    unsigned char m = 0;
-    if (state & ShiftMask)
-        m |= MODIFIER_SHIFT;
-    if (state & ControlMask)
-        m |= MODIFIER_COMMAND;
-    if (state & Mod1Mask)
-        m |= MODIFIER_ALTERNATE;
-    return m;
-}
-
 /** The kit's key for an X key event: a VKEY_ code, or the character as a Unicode code point. */
 bool keyFromEvent(XKeyEvent& event, VstKeyCode& key)
 {
     KeySym sym = NoSymbol;
     char text[16];
     XLookupString(&event, text, sizeof(text), &sym, nullptr);
-    key = VstKeyCode{0, 0, modifiersFromState(event.state)};
+    key = VstKeyCode{0, 0, modifiersFromState(event.state).keyModifiers()};
     struct Map
     {
         KeySym sym;
@@ -187,8 +173,6 @@ struct X11Frame::Impl
     GC gc{nullptr};                    // direct copies (XPutImage) for 24-bit true-colour windows
     cairo_surface_t* surface{nullptr}; // cairo's copies for any other visual
     Cursor cursor{0};
-    CRect exposed;              // window area to copy again at the next redraw
-    std::vector<CRect> painted; // areas repainted at the last redraw (kept for its memory)
 };
 
 std::unique_ptr<X11Frame> X11Frame::create(CFrame* frame, const CRect& size, unsigned long parent)
@@ -204,8 +188,8 @@ std::unique_ptr<X11Frame> X11Frame::create(CFrame* frame, const CRect& size, uns
         return nullptr;
     }
     Display* d = impl->display;
-    const unsigned int w = static_cast<unsigned int>(std::max(1., std::floor(size.getWidth())));
-    const unsigned int h = static_cast<unsigned int>(std::max(1., std::floor(size.getHeight())));
+    const PixelSize pixels = pixelSize(size);
+    const auto w = static_cast<unsigned int>(pixels.width), h = static_cast<unsigned int>(pixels.height);
     XWindowAttributes parentAttributes{};
     const char* failure = nullptr;
     {
@@ -249,7 +233,7 @@ std::unique_ptr<X11Frame> X11Frame::create(CFrame* frame, const CRect& size, uns
 }
 
 X11Frame::X11Frame(CFrame* f, const CRect& size, std::unique_ptr<Impl> i)
-    : frame(f), buffer(f, size), impl(std::move(i))
+    : BufferedFrame(f, size), impl(std::move(i))
 {
 }
 
@@ -294,98 +278,96 @@ void X11Frame::pumpEvents()
         if (e.xany.window == impl->window)
             events.push_back(e);
     }
-    CFrame* f = frame; // kept alive by CFrame::idle
-    const IPlatformFrame* self = this;
     for (XEvent& e : events)
     {
-        if (f->getPlatformFrame() != self)
-            return; // closed by an earlier event
-        switch (e.type)
-        {
-        case Expose:
-            impl->exposed.unite(CRect(e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                                      e.xexpose.y + e.xexpose.height));
-            break;
-        case ButtonPress:
-        {
-            const CPoint where(e.xbutton.x, e.xbutton.y);
-            const int32_t state = buttonsFromState(e.xbutton.state);
-            const unsigned int b = e.xbutton.button;
-            if (b >= 4 && b <= 7)
-            {
-                const CMouseWheelAxis axis = b <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
-                const float distance = (b == 4 || b == 7) ? 1.f : -1.f;
-                f->platformOnMouseWheel(where, axis, distance, state & ~(kLButton | kMButton | kRButton));
-            }
-            else if (buttonBit(b))
-            {
-                XSetInputFocus(d, impl->window, RevertToParent, e.xbutton.time); // keys follow the click
-                f->platformOnMouseDown(where, (state & ~(kLButton | kMButton | kRButton)) | buttonBit(b));
-            }
-            break;
-        }
-        case ButtonRelease:
-            if (const int32_t bit = buttonBit(e.xbutton.button))
-            {
-                const int32_t state = buttonsFromState(e.xbutton.state);
-                f->platformOnMouseUp(CPoint(e.xbutton.x, e.xbutton.y),
-                                     (state & ~(kLButton | kMButton | kRButton)) | bit);
-            }
-            break;
-        case MotionNotify:
-            f->platformOnMouseMoved(CPoint(e.xmotion.x, e.xmotion.y), buttonsFromState(e.xmotion.state));
-            break;
-        case EnterNotify:
-            f->platformOnMouseMoved(CPoint(e.xcrossing.x, e.xcrossing.y),
-                                    buttonsFromState(e.xcrossing.state));
-            break;
-        case LeaveNotify:
-            f->platformOnMouseExited(CPoint(e.xcrossing.x, e.xcrossing.y),
-                                     buttonsFromState(e.xcrossing.state));
-            break;
-        case KeyPress:
-        case KeyRelease:
-        {
-            VstKeyCode key{};
-            if (keyFromEvent(e.xkey, key))
-            {
-                if (e.type == KeyPress)
-                    f->platformOnKeyDown(key);
-                else
-                    f->platformOnKeyUp(key);
-            }
-            break;
-        }
-        default:
-            break;
-        }
+        if (!handle(e))
+            return; // closed by a handler
     }
 }
 
-void X11Frame::redraw()
+bool X11Frame::handle(XEvent& e)
 {
-    buffer.repaint(&impl->painted);
-    // An exposed area is copied whole; repainted areas inside it need no copy of their own.
-    const CRect exposed = impl->exposed;
-    impl->exposed = CRect();
-    if (!exposed.isEmpty())
-        blit(exposed);
-    for (const CRect& area : impl->painted)
+    switch (e.type)
     {
-        CRect inside(area);
-        if (inside.bound(exposed) != area)
-            blit(area);
+    case Expose:
+        expose(
+            CRect(e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height));
+        return true;
+    case ButtonPress:
+    {
+        const CPoint where(e.xbutton.x, e.xbutton.y);
+        const int32_t modifiers = modifiersFromState(e.xbutton.state).buttons();
+        const unsigned int b = e.xbutton.button;
+        if (b >= 4 && b <= 7)
+        {
+            const CMouseWheelAxis axis = b <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+            const float distance = (b == 4 || b == 7) ? 1.f : -1.f;
+            return deliver([&](CFrame& f) { f.platformOnMouseWheel(where, axis, distance, modifiers); });
+        }
+        if (!buttonBit(b))
+            return true;
+        XSetInputFocus(impl->display, impl->window, RevertToParent, e.xbutton.time); // keys follow the click
+        return deliver([&](CFrame& f) { f.platformOnMouseDown(where, modifiers | buttonBit(b)); });
     }
+    case ButtonRelease:
+    {
+        const int32_t bit = buttonBit(e.xbutton.button);
+        if (!bit)
+            return true;
+        const CPoint where(e.xbutton.x, e.xbutton.y);
+        const int32_t modifiers = modifiersFromState(e.xbutton.state).buttons();
+        return deliver([&](CFrame& f) { f.platformOnMouseUp(where, modifiers | bit); });
+    }
+    case MotionNotify:
+        return deliver(
+            [&](CFrame& f)
+            { f.platformOnMouseMoved(CPoint(e.xmotion.x, e.xmotion.y), buttonsFromState(e.xmotion.state)); });
+    case EnterNotify:
+        return deliver(
+            [&](CFrame& f) {
+                f.platformOnMouseMoved(CPoint(e.xcrossing.x, e.xcrossing.y),
+                                       buttonsFromState(e.xcrossing.state));
+            });
+    case LeaveNotify:
+        return deliver(
+            [&](CFrame& f) {
+                f.platformOnMouseExited(CPoint(e.xcrossing.x, e.xcrossing.y),
+                                        buttonsFromState(e.xcrossing.state));
+            });
+    case KeyPress:
+    case KeyRelease:
+    {
+        VstKeyCode key{};
+        if (!keyFromEvent(e.xkey, key))
+            return true;
+        const bool press = e.type == KeyPress;
+        return deliver(
+            [&](CFrame& f)
+            {
+                if (press)
+                    f.platformOnKeyDown(key);
+                else
+                    f.platformOnKeyUp(key);
+            });
+    }
+    default:
+        return true;
+    }
+}
+
+void X11Frame::present(const std::vector<CRect>& areas)
+{
+    for (const CRect& area : areas)
+        blit(area);
     XFlush(impl->display);
 }
 
 void X11Frame::blit(const CRect& area)
 {
-    auto* image =
-        dynamic_cast<CairoBitmap*>(buffer.getImage() ? buffer.getImage()->getPlatformBitmap() : nullptr);
-    if (!image)
+    auto* picture = dynamic_cast<CairoBitmap*>(image() ? image()->getPlatformBitmap() : nullptr);
+    if (!picture)
         return;
-    cairo_surface_t* pixels = image->getSurface();
+    cairo_surface_t* pixels = picture->getSurface();
     cairo_surface_flush(pixels);
     if (impl->gc)
     {
@@ -421,14 +403,12 @@ void X11Frame::blit(const CRect& area)
     cairo_surface_flush(impl->surface);
 }
 
-void X11Frame::setSize(const CRect& size)
+void X11Frame::resizeWindow(PixelSize size)
 {
-    const int w = static_cast<int>(std::max(1., std::floor(size.getWidth())));
-    const int h = static_cast<int>(std::max(1., std::floor(size.getHeight())));
-    XResizeWindow(impl->display, impl->window, static_cast<unsigned int>(w), static_cast<unsigned int>(h));
+    XResizeWindow(impl->display, impl->window, static_cast<unsigned int>(size.width),
+                  static_cast<unsigned int>(size.height));
     if (impl->surface)
-        cairo_xlib_surface_set_size(impl->surface, w, h);
-    buffer.setSize(size);
+        cairo_xlib_surface_set_size(impl->surface, size.width, size.height);
     XFlush(impl->display);
 }
 

@@ -1,5 +1,6 @@
-// The live back end of a frame on Linux: a child window of the host's X11 window, painted
-// with cairo from an image that holds the frame's current picture.
+// The live back end of a frame on Linux: a child window of the host's X11 window. The shared
+// buffered-frame path keeps the picture and repaints it; this file copies areas of it to the
+// window (XPutImage, or cairo for other visuals) and maps X events to the frame's.
 //
 // Each frame opens its own Display connection, so several editors (plug-in instances) in
 // one process never share a connection or its event queue; XInitThreads is called once
@@ -8,15 +9,16 @@
 // are read and delivered there, then what is dirty is repainted and copied to the window.
 #pragma once
 
-#include "headless/headlessframe.h"
-#include "platform/iplatformframe.h"
+#include "platform/bufferedframe.h"
 
 #include <memory>
+
+typedef union _XEvent XEvent;
 
 namespace VSTGUI
 {
 
-class X11Frame : public IPlatformFrame
+class X11Frame : public BufferedFrame
 {
   public:
     /** A window inside `parent` (an X11 window id); null (with a line on the standard error
@@ -27,14 +29,8 @@ class X11Frame : public IPlatformFrame
     X11Frame(const X11Frame&) = delete;
     X11Frame& operator=(const X11Frame&) = delete;
 
-    bool isHeadless() const override { return false; }
     void pumpEvents() override;
-    void invalidRect(const CRect& rect) override { buffer.invalidRect(rect); }
-    void redraw() override;
-    void setSize(const CRect& size) override;
     void setCursor(CCursorType cursor) override;
-    bool getCurrentMousePosition(CPoint&) const override { return false; }
-    bool getCurrentMouseButtons(CButtonState&) const override { return false; }
 
     /** The window id. */
     unsigned long getWindow() const;
@@ -42,11 +38,13 @@ class X11Frame : public IPlatformFrame
   private:
     struct Impl;
     X11Frame(CFrame* frame, const CRect& size, std::unique_ptr<Impl> impl);
+    void present(const std::vector<CRect>& areas) override;
+    void resizeWindow(PixelSize size) override;
+    /** Hands one event to the frame; false when a handler closed it (this object is gone). */
+    bool handle(XEvent& event);
     /** Copies `area` of the image to the window. */
     void blit(const CRect& area);
 
-    CFrame* frame;
-    HeadlessFrame buffer; // the frame's picture, repainted where dirty
     std::unique_ptr<Impl> impl;
 };
 
