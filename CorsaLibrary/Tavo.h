@@ -2,6 +2,7 @@
 
 #include "DelayL.h"
 #include "ModuleFMop.h"
+#include "VoicingRate.h"
 
 #include <array>
 #include <cstddef>
@@ -126,8 +127,8 @@ class Tavo
     int32_t m_bankRatio = 0;                                              // 1, 2 or 3
     DelayL m_combLine;
     float m_combFeedback = 0.0f;
-    float m_sampleRate = 44100.0f; // Hz
-    float m_combOut = 0.0f;        // last comb output
+    float m_sampleRate = kVoicingRate; // Hz
+    float m_combOut = 0.0f;            // last comb output
     bool m_combOn = false;
     float m_tuneComb = 1.0f;    // 1 or 2
     float m_pitch = 1.0f;       // pitch factor of the voice
