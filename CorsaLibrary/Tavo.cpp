@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-Tavo::Tavo() : m_combLine(200.0f, kLongestComb)
+Tavo::Tavo() : TavoRenderState(200.0f, kLongestComb)
 {
     m_keyTrk.fill(1.0f);
     updateChorusLaw();
