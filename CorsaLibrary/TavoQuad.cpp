@@ -325,7 +325,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     bool delayed = false;
     delay.first = Tavo::kModulationHistory;
     for (size_t l = 0; l < kLanes; ++l)
-        if (m_voices[l] && m_frames[l] > 0)
+        if (m_states[l] && m_frames[l] > 0)
         {
             delayed = delayed || m_states[l]->m_modulationDelayed;
             delay.first = std::min(delay.first, m_states[l]->m_modulationFirst);
@@ -346,7 +346,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         {
             alignas(16) int32_t mask[kLanes];
             for (size_t l = 0; l < kLanes; ++l)
-                mask[l] = m_voices[l] && m_frames[l] > 0 && m_states[l]->m_modulationDelayed ? -1 : 0;
+                mask[l] = m_states[l] && m_frames[l] > 0 && m_states[l]->m_modulationDelayed ? -1 : 0;
             delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
         }
         for (size_t i = 0; i < Tavo::kOperators; ++i)
