@@ -256,7 +256,7 @@ void ADSR::setSR(float rate)
     if (std::isfinite(rate) && rate > 0.0f)
     {
         m_rateSetting = rate;
-        m_fadeStep = 0.01f * (44100.0f / rate); // exactly 0.01 at 44.1 kHz
+        m_fadeStep = 0.01f * (kVoicingRate / rate); // exactly 0.01 at the voicing rate
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Filter.h"
+#include "VoicingRate.h"
 
 #include <cstdint>
 
@@ -8,7 +9,7 @@
  * Linear attack, decay, sustain and release envelope with a velocity curve, ticked once per
  * sample. A still-sounding envelope that is started again first fades out over at most
  * 100 samples at 44.1 kHz (unless in mono mode). Times are in seconds at the rate set by setSR
- * (44100 unless told otherwise), taken over at every key-on.
+ * (kVoicingRate unless told otherwise), taken over at every key-on.
  *
  * Setters and keyOn recompute the per-sample steps (divisions); tick only adds and compares.
  * Everything runs on the audio thread once the envelope exists; nothing allocates.
@@ -119,7 +120,7 @@ class ADSR
     bool m_looped = false;
     int32_t m_state = kIdle;
     float m_velocitySensitivity = 1.0f;
-    double m_rate = 44100.0; // samples per second of the steps, from m_rateSetting at key-on
+    double m_rate = kVoicingRate; // samples per second of the steps, from m_rateSetting at key-on
     float m_volumeKeyTracking = 0.0f;
     float m_speedKeyTracking = 0.0f;
     int32_t m_lowTrack = 0;
@@ -134,6 +135,6 @@ class ADSR
     bool m_velocitySmooth = false;
     long m_smoothFrequency = 20; // Hz, given to the smoother after the first decay step
     bool m_smootherPending = true;
-    float m_rateSetting = 44100.0f;
+    float m_rateSetting = kVoicingRate;
     float m_fadeStep = 0.01f; // level per sample of the fade before a new attack
 };

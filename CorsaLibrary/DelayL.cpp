@@ -72,7 +72,7 @@ DelayL::Tap DelayL::placeTap(float delay) const
         tap.index += m_lineLength;
     while (tap.index >= m_lineLength)
         tap.index -= m_lineLength;
-    // Least-squares weights up to 16 kHz at this rate (m_spacing x 44.1 kHz), from the table.
+    // Least-squares weights up to 16 kHz at this rate (m_spacing x kVoicingRate), from the table.
     m_tapWeights.weights(f, 1.0f, tap.weight);
     return tap;
 }

@@ -7,8 +7,12 @@
 #include <vector>
 
 /**
- * Delay line with linear interpolation between two samples. The line is allocated at
- * construction (and by newDelay); tickmod touches no memory outside it whatever the delay.
+ * Delay line read between samples. The plain read weights the two samples around the read
+ * position linearly. With a tap spacing above 1 (setTapSpacing, for a line running at spacing
+ * times the voicing rate) it reads two taps of six samples each, whose least-squares weights keep
+ * the response up to 16 kHz (FractionalTapWeights), as the line at the voicing rate responds.
+ * The line is allocated at construction (and by newDelay); tickmod touches no memory outside it
+ * whatever the delay.
  */
 class DelayL
 {
@@ -36,7 +40,9 @@ class DelayL
      * k and k + 1 samples of that rate (k x spacing and (k + 1) x spacing samples here, each read
      * by six samples, FractionalTapWeights), weighted by the fraction of d / spacing, so that a
      * comb keeps the response it has at the lower rate; delays are then held between 3 x spacing
-     * and maxDelay - spacing - 2 samples. 1 (or less, or not finite): the plain read.
+     * and maxDelay - spacing - 2 samples. The lower rate is the voicing rate (kVoicingRate): the
+     * taps' weights are fitted for spacing x kVoicingRate. 1 (or less, or not finite): the plain
+     * read.
      */
     void setTapSpacing(float spacing);
     /** The output that a feedback comb on this line feeds back with the next input: `last` (the
@@ -44,7 +50,8 @@ class DelayL
     float fedBack(float last) const { return m_spacing == 1.0f ? last : fedBackOfTaps(); }
     float getTapSpacing() const { return m_spacing; }
 
-    /** Writes x and gives the line's output d samples earlier, interpolated. Audio thread. */
+    /** Writes x and gives the line's output d samples earlier, read between samples as the class
+     *  says (linear, or the two fitted taps). Audio thread. */
     float tickmod(float x)
     {
         if (m_glideLeft > 0)

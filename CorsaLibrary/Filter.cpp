@@ -1,14 +1,14 @@
 #include "Filter.h"
 
 #include "Denormal.h"
+#include "VoicingRate.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float kTwoPi = 6.2831855f;       // 2 pi as a float
-constexpr float kReferenceRate = 44100.0f; // the rate at which the upper limits hold
+constexpr float kTwoPi = 6.2831855f; // 2 pi as a float
 
 bool usableRate(float sampleRate)
 {
@@ -19,7 +19,7 @@ bool usableRate(float sampleRate)
  * the coefficient (2 pi f / rate) never passes its 44.1 kHz value and stays stable. */
 float upperLimit(float limitAt44k, float sampleRate)
 {
-    return sampleRate >= kReferenceRate ? limitAt44k : limitAt44k * (sampleRate / kReferenceRate);
+    return sampleRate >= kVoicingRate ? limitAt44k : limitAt44k * (sampleRate / kVoicingRate);
 }
 
 float clampFreq(float hz, float lower, float upper)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "VoicingRate.h"
+
 /**
  * One-pole low-pass / high-pass filter in single precision.
  *
  * The low-pass memory moves by a share g (the coefficient) of the difference between
  * the input and itself each sample; the high-pass value is the input minus the memory
  * before this sample's update. Frequencies are computed for the stored sample rate,
- * 44100 until setSR says otherwise (the engine's one-pole filters keep that time base).
+ * kVoicingRate until setSR says otherwise (the engine's one-pole filters keep that time base).
  * Memories are flushed to 0 when they turn subnormal.
  */
 class FilterOneP
@@ -14,7 +16,7 @@ class FilterOneP
   public:
     FilterOneP() = default;
 
-    /** Back to the constructed state: memory 0, coefficient 1, type 0, 44100 Hz. */
+    /** Back to the constructed state: memory 0, coefficient 1, type 0, kVoicingRate. */
     void init();
 
     /** Cut-off in Hz, held to 1..7100 Hz. Below 44.1 kHz the upper limit scales with
@@ -54,7 +56,7 @@ class FilterOneP
     float m_output = 0.0f;     // last value given by tick / tickhigh
     float m_low = 0.0f;        // last low-pass value of tick / tickhigh
     float m_difference = 0.0f; // last high-pass value of tickboth
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
 };
 
 /**
@@ -105,7 +107,7 @@ class Filter
     float m_gainGlide = 0.0f; // gain glider's current value
     float m_z = 0.0f;         // output smoother memory
     float m_coefGlide = 0.0f; // coefficient glider's current value
-    float m_f = 6.2831855f / 44100.0f * 6500.0f;
+    float m_f = 6.2831855f / kVoicingRate * 6500.0f;
     float m_q = 1.0f;
     float m_gainTarget = 1.0f;
     float m_lastOut = 0.0f;
@@ -115,7 +117,7 @@ class Filter
     float m_s1 = 0.0f, m_s2 = 0.0f; // last selections (repeated by unknown types)
     float m_hbnSelection = 0.0f;    // last selection of tickhbn
     bool m_smooth = true;
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
 };
 
 /** Empty holder offered by the library for smoothing settings; nothing uses it. */
@@ -125,7 +127,7 @@ class Smoother
     virtual ~Smoother() = default;
 
   private:
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
     float m_a = 0.0f;
     float m_b = 0.0f;
     float m_c = 1.0f;

@@ -1,5 +1,7 @@
 #include "FractionalDelay.h"
 
+#include "VoicingRate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -78,7 +80,7 @@ const std::vector<float>& tapTable()
         for (int row = 0; row < W::kRows; ++row)
         {
             const double spacing = std::exp2(static_cast<double>(row) / W::kRowsPerOctave);
-            const double band = fractionalDelayBand(44100.0 * spacing);
+            const double band = fractionalDelayBand(kVoicingRate * spacing);
             for (int step = 0; step <= W::kSteps; ++step)
                 fractionalDelayWeights(
                     static_cast<double>(step) / W::kSteps, band, 1.0f,

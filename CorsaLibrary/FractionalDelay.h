@@ -44,9 +44,9 @@ class FractionalReadTable
 };
 
 /**
- * fractionalDelayWeights(fraction, fractionalDelayBand(44100 x spacing)) for fractions 0..1, for a
- * line at `spacing` times 44.1 kHz whose read moves (a gliding delay): no solve on the way. The
- * weights come from one table per process over the spacing (kRows spacings from 1 to 16,
+ * fractionalDelayWeights(fraction, fractionalDelayBand(kVoicingRate x spacing)) for fractions 0..1,
+ * for a line at `spacing` times the voicing rate whose read moves (a gliding delay): no solve on
+ * the way. The weights come from one table per process over the spacing (kRows spacings from 1 to 16,
  * kRowsPerOctave to the octave) and the fraction (kSteps + 1 positions), interpolated between
  * neighbours: setSpacing between the two nearest spacings, weights() between the two nearest
  * positions. Interpolation keeps the gain and the delay at 0 Hz exact (both are linear in the

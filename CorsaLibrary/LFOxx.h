@@ -1,5 +1,6 @@
 #pragma once
 #include "Random.h"
+#include "VoicingRate.h"
 
 #include <cstdint>
 
@@ -80,7 +81,7 @@ class LFOx
     float m_maxFrequency = 100.0f; // Hz
     float m_minDivisor = 1.0f;
     float m_phaseOffset = -1.0f;
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
     float m_walk = 0.0f;
     float m_walkCoefficient = 0.01f;
     float m_walkGain = 5.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VoicingRate.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -137,8 +139,8 @@ class ModuleFMop
     float m_lastPhase = 0.0f;     // phase before the last advance, cycles
     float m_lastMagnitude = 0.0f; // |lastOutPhase|
     float m_lastOutPhase = 0.0f;  // last wrapped phase plus modulation, cycles
-    float m_sampleRate = 44100.0f;
-    float m_invSampleRate = 1.0f / 44100.0f;
+    float m_sampleRate = kVoicingRate;
+    float m_invSampleRate = 1.0f / kVoicingRate;
     float m_ratio = 1.0f; // frequency multiple
     float m_pitch = 1.0f; // pitch factor
 };

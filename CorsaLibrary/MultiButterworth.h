@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VoicingRate.h"
+
 /**
  * Coefficients and memory of one second-order (biquad) section, with set-ups for a
  * Butterworth low-pass, a Butterworth high-pass and a band-pass. Coefficients are
@@ -53,7 +55,7 @@ class MultiButterworth
     // Coefficients (a0 = 1), memories and rate; public so the owner can re-initialise.
     double m_b0 = 0.0, m_b1 = 0.0, m_b2 = 0.0, m_a1 = 0.0, m_a2 = 0.0;
     float m_x1 = 0.0f, m_x2 = 0.0f, m_y1 = 0.0f, m_y2 = 0.0f;
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
 };
 
 /** Magnitude of (b0 + b1 z^-1 + .. + b5 z^-5) / (a0 + a1 z^-1 + .. + a5 z^-5) at

@@ -1,4 +1,6 @@
 #pragma once
+#include "VoicingRate.h"
+
 #include <cmath>
 
 /**
@@ -13,10 +15,10 @@ class SlowSine
     /** advanceMany handles up to this many sines at once. */
     static constexpr int kMaxMany = 36;
 
-    float counter = 0.0f;   // samples
-    float rate = 44100.0f;  // Hz
-    float wrap = 440.0f;    // samples, 2 x rate / f
-    float increment = 1.0f; // radians per sample, 2 pi f / rate
+    float counter = 0.0f;      // samples
+    float rate = kVoicingRate; // Hz
+    float wrap = 440.0f;       // samples, 2 x rate / f
+    float increment = 1.0f;    // radians per sample, 2 pi f / rate
 
     /** Wrap length and increment for hz (2 pi hz given as its exact constant) at the stored rate. */
     void retune(double hz, double twoPiHz);

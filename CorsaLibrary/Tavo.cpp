@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-Tavo::Tavo() : m_combLine(200.0f, kLongestComb)
+Tavo::Tavo() : TavoRenderState(200.0f, kLongestComb)
 {
     m_keyTrk.fill(1.0f);
     updateChorusLaw();
@@ -160,7 +160,7 @@ void Tavo::setSampleRate(float sr)
         return; // the reads below depend on the rate alone (at 44.1 kHz the made voice's are right)
     m_sampleRate = sr;
     // One sample at 44.1 kHz in samples of this rate, beyond the one sample every rate has.
-    const double beyond = std::min(std::max(static_cast<double>(sr) / 44100.0 - 1.0, 0.0),
+    const double beyond = std::min(std::max(static_cast<double>(sr) / kVoicingRate - 1.0, 0.0),
                                    static_cast<double>(kModulationHistory - 2));
     m_modulationTap = static_cast<int>(beyond);
     m_modulationFraction = static_cast<float>(beyond - m_modulationTap);
@@ -181,7 +181,7 @@ void Tavo::setSampleRate(float sr)
         fractionalDelayWeights(beyond - m_modulationFirst - 2.0, fractionalDelayBand(static_cast<double>(sr)),
                                1.0f, &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
     // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
-    m_combLine.setTapSpacing(sr > 44100.0f ? sr / 44100.0f : 1.0f);
+    m_combLine.setTapSpacing(sr > kVoicingRate ? sr / kVoicingRate : 1.0f);
     updateComb(); // the comb's length in samples follows the rate at once
 }
 

@@ -2,10 +2,43 @@
 
 #include "DelayL.h"
 #include "ModuleFMop.h"
+#include "VoicingRate.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+/**
+ * What a reed voice renders from and leaves behind sample by sample, apart from its settings:
+ * Tavo::tickpoly advances it for one voice, TavoQuad for four voices side by side, both on this
+ * one type. Tavo's setters alone set it up; TavoQuad reaches it through Tavo::renderState.
+ */
+struct TavoRenderState
+{
+    static constexpr int kOperators = 6;
+    /** Modulation inputs kept for the delay above the voicing rate; longer delays (above 308.7 kHz)
+     *  are held at kModulationHistory - 1 samples. */
+    static constexpr int kModulationHistory = 8;
+    /** Rows read between samples (Tavo::setModulationInputs). */
+    static constexpr int kModulationPoints = 6;
+
+    /** The comb line with its delay and its longest delay in samples. */
+    TavoRenderState(float combDelay, long longestComb) : m_combLine(combDelay, longestComb) {}
+
+    std::array<ModuleFMop, kOperators> m_operators;                       // operators 1 to 6
+    float m_toneA = 0.0f, m_toneB = 0.0f, m_toneX = 0.0f, m_toneY = 0.0f; // radians per unit output
+    DelayL m_combLine;
+    float m_combFeedback = 0.0f;
+    float m_combOut = 0.0f; // last comb output
+    bool m_combOn = false;
+    // The modulation inputs of the last samples, newest first (row 0), when they act later than
+    // after one sample: the input used is rows first..first + points - 1 weighted.
+    std::array<std::array<float, kOperators>, kModulationHistory> m_modulationHistory{};
+    bool m_modulationDelayed = false;                               // later than after one sample
+    int m_modulationFirst = 0;                                      // first row read
+    int m_modulationPoints = 1;                                     // rows read from there
+    std::array<float, kModulationHistory> m_modulationWeight{1.0f}; // weights of the rows, 0 outside
+};
 
 /**
  * One reed voice: two banks of three phase-modulation sine operators (operators 1-3 at the
@@ -15,10 +48,12 @@
  * All memory (the comb's 44,101-sample line) is allocated at construction. tickpoly, the
  * tone setters and setPitch run on the audio thread; the other setters do the divisions.
  */
-class Tavo
+class Tavo : private TavoRenderState
 {
   public:
-    static constexpr int kOperators = 6;
+    using TavoRenderState::kModulationHistory;
+    using TavoRenderState::kModulationPoints;
+    using TavoRenderState::kOperators;
     static constexpr int kKeys = 128;
     static constexpr long kLongestComb = 44100; // samples
 
@@ -105,45 +140,29 @@ class Tavo
         return 1.0f + static_cast<float>(m_modulationTap) + m_modulationFraction;
     }
 
-    /** Modulation inputs kept for the delay above 44.1 kHz; longer delays (above 308.7 kHz) are held
-     *  at kModulationHistory - 1 samples. */
-    static constexpr int kModulationHistory = 8;
-    /** Rows read between samples (Tavo::setModulationInputs). */
-    static constexpr int kModulationPoints = 6;
+    /** The state that rendering advances, for TavoQuad. Audio thread. */
+    TavoRenderState& renderState() { return *this; }
 
   private:
-    friend class TavoQuad; // renders four voices at once on this state
     /** Bank 2's chorus law from hz, chorus and mix, applied by the next setPitch. */
     void updateChorusLaw();
     /** The modulation inputs of the next sample from the newest ones, fm (6 values), through
      *  the history when the delay is longer than one sample. */
     void setModulationInputs(const float* fm);
 
-    std::array<ModuleFMop, kOperators> m_operators;                       // operators 1 to 6
-    float m_toneA = 0.0f, m_toneB = 0.0f, m_toneX = 0.0f, m_toneY = 0.0f; // radians per unit output
-    std::array<int32_t, 4> m_harmonics{};                                 // multiples of operators 2, 3, 5, 6
-    float m_chorus = 0.0f;                                                // bank 2 detune, 0.5 = none
-    int32_t m_bankRatio = 0;                                              // 1, 2 or 3
-    DelayL m_combLine;
-    float m_combFeedback = 0.0f;
-    float m_sampleRate = 44100.0f; // Hz
-    float m_combOut = 0.0f;        // last comb output
-    bool m_combOn = false;
-    float m_tuneComb = 1.0f;    // 1 or 2
-    float m_pitch = 1.0f;       // pitch factor of the voice
-    float m_hz = 440.0f;        // key frequency, Hz
-    float m_chorusLHMix = 1.0f; // 0 offset law .. 1 ratio law
-    int32_t m_keyTrkNote = -1;  // key whose brightness applies
+    std::array<int32_t, 4> m_harmonics{}; // multiples of operators 2, 3, 5, 6
+    float m_chorus = 0.0f;                // bank 2 detune, 0.5 = none
+    int32_t m_bankRatio = 0;              // 1, 2 or 3
+    float m_sampleRate = kVoicingRate;    // Hz
+    float m_tuneComb = 1.0f;              // 1 or 2
+    float m_pitch = 1.0f;                 // pitch factor of the voice
+    float m_hz = 440.0f;                  // key frequency, Hz
+    float m_chorusLHMix = 1.0f;           // 0 offset law .. 1 ratio law
+    int32_t m_keyTrkNote = -1;            // key whose brightness applies
     std::array<float, kKeys> m_keyTrk;
     float m_opA2NONint = 0.0f; // extra frequency factor of operator 2
     float m_chorusLaw = 0.0f;  // bank 2 pitch / (voice pitch x bank ratio), kept by updateChorusLaw
-    // The modulation inputs of the last samples, newest first (row 0), when they act later than
-    // after one sample: the input used is rows first..first + 5 weighted.
-    std::array<std::array<float, kOperators>, kModulationHistory> m_modulationHistory{};
-    int m_modulationTap = 0;                                        // whole samples beyond one
-    float m_modulationFraction = 0.0f;                              // and the fraction of a sample
-    bool m_modulationDelayed = false;                               // tap or fraction above 0
-    int m_modulationFirst = 0;                                      // first row read
-    int m_modulationPoints = 1;                                     // rows read from there
-    std::array<float, kModulationHistory> m_modulationWeight{1.0f}; // weights of the rows, 0 outside
+    // The modulation delay beyond one sample (the rows read are in TavoRenderState).
+    int m_modulationTap = 0;           // whole samples beyond one
+    float m_modulationFraction = 0.0f; // and the fraction of a sample
 };

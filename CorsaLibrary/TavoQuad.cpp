@@ -30,6 +30,7 @@ void TavoQuad::setLane(int lane, Tavo* voice, float* output)
 {
     const auto l = static_cast<size_t>(lane);
     m_voices[l] = voice;
+    m_states[l] = voice ? &voice->renderState() : nullptr;
     m_outputs[l] = output;
     m_frames[l] = 0;
     m_scale[l] = voice ? voice->keyTrkFactor() : 0.0f;
@@ -43,6 +44,7 @@ void TavoQuad::render()
     renderLanes();
 #endif
     m_voices.fill(nullptr);
+    m_states.fill(nullptr);
     m_frames.fill(0);
 }
 
@@ -57,10 +59,11 @@ void TavoQuad::renderLanes()
         {
             m_outputs[l][n] = voice->tickpoly();
             const Row& row = m_rows[static_cast<size_t>(n) + 1];
-            voice->m_toneA = row.a[l];
-            voice->m_toneB = row.b[l];
-            voice->m_toneX = row.x[l];
-            voice->m_toneY = row.y[l];
+            TavoRenderState* state = m_states[l];
+            state->m_toneA = row.a[l];
+            state->m_toneB = row.b[l];
+            state->m_toneX = row.x[l];
+            state->m_toneY = row.y[l];
         }
     }
 }
@@ -69,7 +72,7 @@ void TavoQuad::runCombs()
 {
     for (size_t l = 0; l < kLanes; ++l)
     {
-        Tavo* voice = m_voices[l];
+        TavoRenderState* voice = m_states[l];
         if (!voice || m_frames[l] == 0)
             continue;
         const float* sums = m_sums.data() + l;
@@ -279,7 +282,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     Row& first = m_rows[0];
     for (size_t l = 0; l < kLanes; ++l)
     {
-        const Tavo* voice = m_voices[l];
+        const TavoRenderState* voice = m_states[l];
         if (!voice || m_frames[l] == 0)
         {
             first.a[l] = first.b[l] = first.x[l] = first.y[l] = 0.0f;
@@ -322,12 +325,12 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     bool delayed = false;
     delay.first = Tavo::kModulationHistory;
     for (size_t l = 0; l < kLanes; ++l)
-        if (m_voices[l] && m_frames[l] > 0)
+        if (m_states[l] && m_frames[l] > 0)
         {
-            delayed = delayed || m_voices[l]->m_modulationDelayed;
-            delay.first = std::min(delay.first, m_voices[l]->m_modulationFirst);
+            delayed = delayed || m_states[l]->m_modulationDelayed;
+            delay.first = std::min(delay.first, m_states[l]->m_modulationFirst);
             delay.last =
-                std::max(delay.last, m_voices[l]->m_modulationFirst + m_voices[l]->m_modulationPoints - 1);
+                std::max(delay.last, m_states[l]->m_modulationFirst + m_states[l]->m_modulationPoints - 1);
         }
     alignas(16) float lanes[kLanes];
     for (int j = 0; delayed && j <= delay.last; ++j)
@@ -335,7 +338,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         for (size_t l = 0; l < kLanes; ++l)
         {
             // A lane whose inputs act after one sample reads row 0 alone.
-            const Tavo* voice = m_voices[l];
+            const TavoRenderState* voice = m_states[l];
             lanes[l] = voice && m_frames[l] > 0 ? voice->m_modulationWeight[static_cast<size_t>(j)] : 0.0f;
         }
         delay.weight[j] = _mm_load_ps(lanes);
@@ -343,14 +346,14 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         {
             alignas(16) int32_t mask[kLanes];
             for (size_t l = 0; l < kLanes; ++l)
-                mask[l] = m_voices[l] && m_frames[l] > 0 && m_voices[l]->m_modulationDelayed ? -1 : 0;
+                mask[l] = m_states[l] && m_frames[l] > 0 && m_states[l]->m_modulationDelayed ? -1 : 0;
             delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
         }
         for (size_t i = 0; i < Tavo::kOperators; ++i)
         {
             for (size_t l = 0; l < kLanes; ++l)
             {
-                const Tavo* voice = m_voices[l];
+                const TavoRenderState* voice = m_states[l];
                 lanes[l] = voice && m_frames[l] > 0 && voice->m_modulationDelayed
                                ? voice->m_modulationHistory[static_cast<size_t>(j)][i]
                                : 0.0f;
@@ -385,7 +388,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
             _mm_store_ps(lanes, delay.history[j][i]);
             for (size_t l = 0; l < kLanes; ++l)
             {
-                Tavo* voice = m_voices[l];
+                TavoRenderState* voice = m_states[l];
                 if (voice && m_frames[l] > 0 && voice->m_modulationDelayed)
                     voice->m_modulationHistory[static_cast<size_t>(j)][i] = lanes[l];
             }
@@ -407,7 +410,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     }
     for (size_t l = 0; l < kLanes; ++l)
     {
-        Tavo* voice = m_voices[l];
+        TavoRenderState* voice = m_states[l];
         if (!voice || m_frames[l] == 0)
             continue;
         for (size_t i = 0; i < Tavo::kOperators; ++i)

@@ -62,6 +62,7 @@ class TavoQuad
     void runCombs();
 
     std::array<Tavo*, kLanes> m_voices{};
+    std::array<TavoRenderState*, kLanes> m_states{}; // the lanes' voices' render state
     std::array<float*, kLanes> m_outputs{};
     std::array<int, kLanes> m_frames{};     // samples to render per lane
     std::array<float, kLanes> m_scale{};    // brightness factor of each lane's key

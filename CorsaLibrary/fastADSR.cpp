@@ -36,8 +36,8 @@ void fastADSR::Reset()
     m_loopIndex = 0;
     m_pedal = false;
     m_gate = false;
-    m_sampleRate = 44100.0f;
-    m_coefficientRate = 44100.0;
+    m_sampleRate = kVoicingRate;
+    m_coefficientRate = kVoicingRate;
 }
 
 void fastADSR::updateCoefficients()

@@ -1,5 +1,6 @@
 #pragma once
 #include "Filter.h"
+#include "VoicingRate.h"
 
 /**
  * Attack-decay-sustain-release envelope: a linear attack, exponential decay and release
@@ -23,7 +24,7 @@ class fastADSR
 
     fastADSR();
 
-    /** Idle, level and output 0, pedal and gate off, both rates back to 44100. */
+    /** Idle, level and output 0, pedal and gate off, both rates back to kVoicingRate. */
     void Reset();
 
     // --- settings ---
@@ -99,13 +100,13 @@ class fastADSR
     int m_loopIndex = 0;
     int m_state = kIdle;
     float m_sensitivity = 1.0f;
-    double m_coefficientRate = 44100.0;
+    double m_coefficientRate = kVoicingRate;
     float m_appliedSustain = 1.0f;
     int m_key = 60;
     bool m_mono = false;
     float m_decayFactor = 0.987f, m_decayOffset = 0.0f;
     float m_releaseFactor = 0.987f, m_releaseOffset = 0.0f;
-    float m_sampleRate = 44100.0f;
+    float m_sampleRate = kVoicingRate;
     bool m_pedal = false;
     bool m_gate = false;
 

@@ -13,9 +13,8 @@ constexpr float kScaleRoom = 0.28f;
 constexpr float kOffsetRoom = 0.7f;
 constexpr float kAllpassFeedback = 0.5f;
 constexpr int kStereoSpread = 23;
-constexpr float kReferenceRate = 44100.0f; // the rate of the line lengths below
 
-// Line lengths in samples of the left channel; the right adds kStereoSpread.
+// Line lengths in samples of the voicing rate, left channel; the right adds kStereoSpread.
 constexpr int kCombTuning[revmodel::kCombCount] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1616};
 constexpr int kAllpassTuning[revmodel::kAllpassCount] = {556, 441, 341, 225};
 
@@ -155,8 +154,8 @@ void revmodel::setLines()
 {
     // At 44.1 kHz whole lengths; elsewhere the same times, read between samples, and the damping's
     // state of 1/44100 s ago, so that the rooms' modes and their damping stay where they are.
-    const double spacing = static_cast<double>(m_timeBase) / kReferenceRate;
-    const bool plain = m_timeBase == kReferenceRate;
+    const double spacing = static_cast<double>(m_timeBase) / kVoicingRate;
+    const bool plain = m_timeBase == kVoicingRate;
     const auto place = [&](ReverbLine& line, float* store, int samples)
     {
         if (plain)

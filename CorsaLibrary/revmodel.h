@@ -1,6 +1,7 @@
 #pragma once
 #include "allpass.h"
 #include "comb.h"
+#include "VoicingRate.h"
 
 #include <cstdint>
 
@@ -107,6 +108,6 @@ class revmodel
     float m_allpassLines[2 * kAllpassCount][kLineStore];
 
     int64_t m_idleCount = 0; // frames of quiet output
-    int64_t m_sampleRateWhole = 44100;
-    float m_timeBase = 44100.0f; // rate that the line lengths and damping are set for
+    int64_t m_sampleRateWhole = static_cast<int64_t>(kVoicingRate);
+    float m_timeBase = kVoicingRate; // rate that the line lengths and damping are set for
 };

@@ -2,6 +2,7 @@
 #include "Measure.h"
 #include "FractionalDelay.h"
 #include "MultiButterworth.h"
+#include "VoicingRate.h"
 
 #include <gtest/gtest.h>
 
@@ -543,13 +544,13 @@ TEST(FractionalDelay, ReadsOffCentreAndFromTheTable)
     }
 
     FractionalReadTable table;
-    table.setBand(fractionalDelayBand(44100.0));
+    table.setBand(fractionalDelayBand(kVoicingRate));
     for (double fraction : {0.0, 0.3, 0.5, 0.9187, 1.0})
     {
         float weights[6];
         const double nearest =
             std::round(fraction * FractionalReadTable::kSteps) / FractionalReadTable::kSteps;
-        fractionalDelayWeights(nearest, fractionalDelayBand(44100.0), 1.0f, weights);
+        fractionalDelayWeights(nearest, fractionalDelayBand(kVoicingRate), 1.0f, weights);
         for (int k = 0; k < 6; ++k)
             EXPECT_EQ(table.weights(fraction)[k], weights[k]) << fraction << " " << k;
     }
@@ -574,7 +575,7 @@ TEST(FractionalDelay, TapTableMatchesTheExactFit)
     for (const Case& c : cases)
     {
         FractionalTapWeights table;
-        table.setSpacing(float(c.rate / 44100.0));
+        table.setSpacing(float(c.rate / kVoicingRate));
         double worstWeight = 0.0, worstLevel = 0.0;
         for (int step = 0; step <= 997; ++step)
         {

@@ -1,4 +1,5 @@
 #include "revmodel.h"
+#include "VoicingRate.h"
 
 #include <gtest/gtest.h>
 
@@ -260,7 +261,7 @@ TEST(Reverb, TimeBaseKeepsTheDelaysAndTheDamping)
     EXPECT_FLOAT_EQ(reverb->getComb(1, 7).getdelay(), float(1639 * 192000.0 / 44100.0));
     reverb->setdamp(0.25f); // a later setting keeps the time base
     EXPECT_FLOAT_EQ(reverb->getComb(1, 0).getdamp(), 0.1f);
-    reverb->setTimeBase(44100.0f);
+    reverb->setTimeBase(kVoicingRate);
     EXPECT_EQ(reverb->getComb(0, 0).getsize(), 1116);
     EXPECT_EQ(reverb->getAllpass(1, 3).getsize(), 248);
     EXPECT_EQ(reverb->getComb(1, 0).getdamp(), 0.25f * 0.4f);

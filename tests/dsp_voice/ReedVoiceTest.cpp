@@ -2,6 +2,7 @@
 #include "DelayL.h"
 #include "ModuleFMop.h"
 #include "Tavo.h"
+#include "VoicingRate.h"
 
 #include <gtest/gtest.h>
 
@@ -682,7 +683,7 @@ TEST(Tavo, ModulationActsAfterTheSameTimeAtEveryRate)
         voice.setToneY(0.9f);
         return voice;
     };
-    Tavo at44 = voiceAt(44100.0f), at88 = voiceAt(88200.0f);
+    Tavo at44 = voiceAt(kVoicingRate), at88 = voiceAt(88200.0f);
     float worst = 0.0f, largest = 0.0f;
     for (int n = 0; n < 3000; ++n)
     {

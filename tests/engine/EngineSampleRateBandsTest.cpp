@@ -3,6 +3,7 @@
 // 44.1, 48, 88.2, 96 and 192 kHz against 44.1 kHz.
 #include "EngineHarness.h"
 #include "EngineBandLevels.h"
+#include "VoicingRate.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(EngineSampleRate, HeldChordHasTheSameSpectrum)
     constexpr double kTolerance = 0.5; // dB
     for (const Case& c : cases)
     {
-        const std::vector<double> reference = chordSpectrum(44100.0, c.settings);
+        const std::vector<double> reference = chordSpectrum(kVoicingRate, c.settings);
         for (double rate : kEngineTestRates)
         {
             const std::vector<double> levels = chordSpectrum(rate, c.settings);

@@ -2,6 +2,7 @@
 // fade last as long in seconds, measured from the output at 44.1, 48, 88.2, 96 and 192 kHz against
 // 44.1 kHz. Its spectrum at every rate: EngineSampleRateBandsTest.cpp.
 #include "EngineHarness.h"
+#include "VoicingRate.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,8 @@ double retriggerFade(double rate)
 
 TEST(EngineSampleRate, BellowsReleaseAndRetriggerKeepTheirTimes)
 {
-    const double lfo44 = bellowsRate(44100.0), release44 = releaseTime(44100.0),
-                 fade44 = retriggerFade(44100.0);
+    const double lfo44 = bellowsRate(kVoicingRate), release44 = releaseTime(kVoicingRate),
+                 fade44 = retriggerFade(kVoicingRate);
     EXPECT_NEAR(lfo44, 12.0 * 0.35 * 0.35, 0.03);
     for (double rate : kEngineTestRates)
     {

@@ -37,7 +37,7 @@ void clearMemory(MultiButterworth& filter)
 const FractionalReadTable& tableReadWeights()
 {
     static FractionalReadTable table;
-    static const bool made = (table.setBand(fractionalDelayBand(44100.0)), true);
+    static const bool made = (table.setBand(fractionalDelayBand(kVoicingRate)), true);
     (void)made;
     return table;
 }
@@ -141,7 +141,7 @@ void VstSynth::initProcess()
     reverbFade = 0.0f;
     reverbInputGain = 1.1f;
 
-    // The biquads, the voices and the reverb are built for 44100 Hz; a host that set another rate
+    // The biquads, the voices and the reverb are built for the voicing rate; a host that set another rate
     // before this set-up gets it applied now.
     if (getSampleRate() != m_renderRate)
         applySampleRate(getSampleRate());
@@ -205,18 +205,18 @@ void VstSynth::applySampleRate(double rate)
     clickFilter().setSR(rateFloat);
     pressureSmoother().setSR(rateFloat);
     pressureSmoother().setPureFreq(onePoleHz(kPressureSmoothing));
-    m_tableStep = kTableRate / rate;
+    m_tableStep = kVoicingRate / rate;
     reverb.setTimeBase(rateFloat);
 }
 
 float VstSynth::onePoleHz(float hz) const
 {
-    if (m_renderRate == kTableRate)
+    if (m_renderRate == kVoicingRate)
         return hz;
     // The one-pole filter takes (2 pi / rate) x hz as the share of the difference per sample;
     // the share g at 44.1 kHz, held for 44100 / rate of a sample, is 1 - (1 - g)^(44100 / rate).
-    const double g = 2.0 * M_PI * hz / kTableRate;
-    const double share = 1.0 - std::pow(1.0 - g, kTableRate / m_renderRate);
+    const double g = 2.0 * M_PI * hz / kVoicingRate;
+    const double share = 1.0 - std::pow(1.0 - g, kVoicingRate / m_renderRate);
     return static_cast<float>(share * m_renderRate / (2.0 * M_PI));
 }
 

@@ -34,6 +34,7 @@
 #include "SlowSine.h"
 #include "Tavo.h"
 #include "TavoQuad.h"
+#include "VoicingRate.h"
 #include "revmodel.h"
 
 #include <array>
@@ -193,13 +194,12 @@ class VstSynth : public DspEngine
     std::array<std::atomic<float>, kNumParameters> m_values;
     std::atomic<uint64_t> m_pendingParameters{0};
     std::atomic<bool> m_rateChangePending{false};
-    std::atomic<double> m_pendingRate{44100.0};
-    double m_renderRate = 44100.0;                // the rate the audio thread's objects are set for
-    static constexpr double kTableRate = 44100.0; // the click and noise tables' rate, the voicing rate
-    double m_tableStep = 1.0;                     // table entries per output sample, 44100 / rate
-    double m_clickFraction = 0.0;                 // position between clickIndex and the next entry
-    double m_noiseFraction = 0.0;                 // position between noiseIndex and the next entry
-    const FractionalReadTable* m_tableRead;       // weights of the reads between entries
+    std::atomic<double> m_pendingRate{kVoicingRate};
+    double m_renderRate = kVoicingRate;     // the rate the audio thread's objects are set for
+    double m_tableStep = 1.0;               // table entries per output sample, kVoicingRate / rate
+    double m_clickFraction = 0.0;           // position between clickIndex and the next entry
+    double m_noiseFraction = 0.0;           // position between noiseIndex and the next entry
+    const FractionalReadTable* m_tableRead; // weights of the reads between entries
     MpscQueue<GuiNote, 256> m_guiNotes;
     std::array<std::atomic<bool>, 128> m_heldKeys;
     Random m_random;

@@ -231,7 +231,7 @@ void VstSynth::setBoxSize(float v)
     // At higher rates the low-pass keeps the response it has at 44.1 kHz, whose bilinear warping
     // near 22 kHz dulls the top octave (up to 5 dB at 15 kHz) as the presets were voiced.
     bodyLowPass.lowpassSetCoefAsAt(static_cast<float>(14000.0 * std::pow(static_cast<double>(0.6642857f), v)),
-                                   kTableRate);
+                                   kVoicingRate);
     bodyHighPass.highpassSetCoef(static_cast<float>(1100.0 * std::pow(static_cast<double>(0.035454545f), v)));
     bodyBandPass.bandpassSetCoef(static_cast<float>(720.0 * std::pow(static_cast<double>(2.0833335f), v)),
                                  400.0f);
