@@ -14,6 +14,8 @@ PACKAGES=(
   libxtst-dev
   amsynth
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32 wine64
+  # qemu-i386-static: the 32-bit wine where the kernel cannot start 32-bit programs (scripts/wine32.sh)
+  qemu-user-static
 )
 
 missing=()

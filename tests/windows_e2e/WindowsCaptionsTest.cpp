@@ -99,6 +99,7 @@ class WindowsCaptions : public WindowsLibrary, public ::testing::WithParamInterf
     {
         if (!m_wine.empty())
             forgetWindowsPreferences(); // the prefix serves the other tests too
+        WindowsLibrary::TearDown();
     }
     void forgetWindowsPreferences() const
     {

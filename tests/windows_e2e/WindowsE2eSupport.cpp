@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,14 @@ std::string windowsPath(const std::string& path)
     return result;
 }
 
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string withoutCarriageReturns(const std::string& text)
 {
     std::string result;
@@ -30,6 +40,18 @@ std::string withoutCarriageReturns(const std::string& text)
             result += c;
     return result;
 }
+
+namespace
+{
+/** The built TavoWin folder without what the library writes beside itself on first use: a run in
+    place (tavo-host.exe by hand, say) may have left its user folders there. */
+void copyBuiltFolder(const std::string& from, const std::string& to)
+{
+    fs::copy(from, to, fs::copy_options::recursive);
+    for (const char* user : {"/Presets/User", "/Appearance/User"})
+        fs::remove_all(to + user);
+}
+} // namespace
 
 void WindowsLibrary::SetUp()
 {
@@ -41,8 +63,35 @@ void WindowsLibrary::SetUp()
     m_temp = hosttest::makeTempDir();
     ASSERT_FALSE(m_temp.empty());
     m_folder = m_temp + "/TavoWin";
-    fs::copy(folder, m_folder, fs::copy_options::recursive);
+    copyBuiltFolder(folder, m_folder);
     ASSERT_TRUE(fs::exists(m_folder + "/TavoWin.dll"));
+
+    const std::string referenceFolder = environment("TAVO_WIN64_FOLDER");
+    m_referenceWine = environment("TAVO_WIN64_WINE");
+    m_referenceHost = environment("TAVO_WIN64_HOST");
+    if (m_referenceWine.empty() || m_referenceHost.empty() || referenceFolder.empty())
+    {
+        m_referenceHost.clear();
+        return;
+    }
+    m_referenceFolder = m_temp + "/x64/TavoWin";
+    fs::create_directories(m_temp + "/x64");
+    copyBuiltFolder(referenceFolder, m_referenceFolder);
+    ASSERT_TRUE(fs::exists(m_referenceFolder + "/TavoWin.dll"));
+}
+
+void WindowsLibrary::TearDown()
+{
+    std::error_code error;
+    if (!m_temp.empty())
+        fs::remove_all(m_temp, error);
+}
+
+hosttest::ToolResult WindowsLibrary::reference(const std::vector<std::string>& args) const
+{
+    std::vector<std::string> all{m_referenceHost};
+    all.insert(all.end(), args.begin(), args.end());
+    return hosttest::runTool(m_referenceWine, all);
 }
 
 hosttest::ToolResult WindowsLibrary::windows(const std::vector<std::string>& args) const

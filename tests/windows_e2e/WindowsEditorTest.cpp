@@ -85,6 +85,7 @@ class WindowsEditor : public WindowsLibrary, public ::testing::WithParamInterfac
     {
         if (!m_wine.empty())
             forgetWindowsPreferences(); // the prefix serves the other tests too
+        WindowsLibrary::TearDown();
     }
 
     /** Removes the editor's saved preferences (zoom, theme) from the prefix's registry (absent

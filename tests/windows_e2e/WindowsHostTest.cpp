@@ -1,6 +1,7 @@
-// The Windows plug-in library (x86-64 build) driven by the Windows tavo-host under 64-bit wine and
-// compared with the Linux plug-in driven by the Linux tavo-host: the same parameter table, the
-// same sound within float tolerance, and host chunks that travel between the two.
+// The Windows plug-in library (the x86-64 build, and the i686 one) driven by the Windows tavo-host
+// under wine and compared with the Linux plug-in driven by the Linux tavo-host: the same parameter
+// table, the same sound within float tolerance (the i686 build's byte for byte the x86-64
+// build's), and host chunks that travel between the two.
 // scripts/test-windows.sh runs them (WindowsE2eSupport.h).
 #include "WindowsE2eSupport.h"
 
@@ -85,6 +86,19 @@ TEST_F(WindowsLibrary, RendersTheDemoPhraseAsTheLinuxPluginDoes)
     RecordProperty("max_difference", std::to_string(maxDifference));
     EXPECT_GT(peak, 0.1);
     EXPECT_LT(maxDifference, 1e-4);
+
+    // Another build of the same sources (i686 beside x86-64, both SSE2 arithmetic) plays the
+    // same bytes.
+    if (!hasReference())
+        return;
+    std::vector<std::string> refArgs = winArgs;
+    refArgs[1] = referenceDll();
+    refArgs[2] = windowsPath(temp("win64.wav"));
+    const hosttest::ToolResult ref = reference(refArgs);
+    ASSERT_EQ(ref.exitCode, 0) << ref.err;
+    const std::string rendered = readText(temp("win.wav"));
+    EXPECT_FALSE(rendered.empty());
+    EXPECT_TRUE(rendered == readText(temp("win64.wav"))) << "the render differs from the x86-64 build's";
 }
 
 TEST_F(WindowsLibrary, ChunksTravelBetweenWindowsAndLinux)

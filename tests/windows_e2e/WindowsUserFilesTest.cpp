@@ -1,9 +1,9 @@
-// What the Windows library keeps for the musician, end to end under 64-bit wine through the
-// Windows tavo-host's editor: user presets saved from the editor's toolbar into the folder
-// Presets\User beside the library (CR LF lines, readable by the Linux plug-in) and known to a
-// fresh instance, and the editor's preferences in the registry under the key
-// HKEY_CURRENT_USER\Software\Ombrelune\TavoLX (checked with wine's reg command), read back by a
-// fresh instance.
+// What the Windows library keeps for the musician, end to end under wine through the Windows
+// tavo-host's editor (the user preset also for the i686 build under 32-bit wine): user presets
+// saved from the editor's toolbar into the folder Presets\User beside the library (CR LF lines,
+// readable by the Linux plug-in) and known to a fresh instance, and the editor's preferences in
+// the registry under the key HKEY_CURRENT_USER\Software\Ombrelune\TavoLX (checked with wine's
+// reg command), read back by a fresh instance.
 //
 // The screenshots stay in this test's build folder: windows-user-preset-saved.png,
 // windows-user-preset-refused.png, windows-preferences-changed.png and
@@ -49,14 +49,6 @@ std::pair<int, int> pngSize(const std::string& path)
     return {number(16), number(20)};
 }
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> filesIn(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -82,6 +74,7 @@ class WindowsUserFiles : public WindowsLibrary
     {
         if (!m_wine.empty())
             forgetPreferences(); // the prefix serves the other tests too
+        WindowsLibrary::TearDown();
     }
 
     void forgetPreferences() const { wine({"reg", "delete", kPreferencesKey, "/f"}); }
