@@ -1,11 +1,15 @@
 // The painted captions under the knobs and sliders: each one whole at every zoom level, also where
 // its text is wider than its box ("Modulation", "Resonance"). The rectangle only places a caption;
 // the caption's ink is compared with the same text drawn freely at the same place.
+// The reverb menu's entries grow and shrink with the zoom like the rest of the panel.
 #include "EditorTestSupport.h"
 #include "PanelLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace VSTGUI;
 using namespace EditorTest;
@@ -38,8 +42,56 @@ std::pair<int, int> inkColumns(CBitmap* bitmap, int x0, int x1, int y0, int y1, 
     return ink;
 }
 
+/** The box (inclusive pixels) of what stands out from `ground` inside `area`; empty (right < left)
+    when nothing does. */
+CRect inkBox(CBitmap* bitmap, const CRect& area, const CColor& ground)
+{
+    CRect ink(1e9, 1e9, -1, -1);
+    for (int x = static_cast<int>(std::ceil(area.left)); x < static_cast<int>(area.right); ++x)
+        for (int y = static_cast<int>(std::ceil(area.top)); y < static_cast<int>(area.bottom); ++y)
+        {
+            CColor c;
+            if (!bitmap->getPlatformBitmap()->getPixel(x, y, c) || !differs(c, ground))
+                continue;
+            ink.left = std::min<double>(ink.left, x);
+            ink.right = std::max<double>(ink.right, x);
+            ink.top = std::min<double>(ink.top, y);
+            ink.bottom = std::max<double>(ink.bottom, y);
+        }
+    return ink;
+}
+
 class EditorCaptions : public EditorFixture
 {
+  protected:
+    COptionMenu* reverbMenu() const { return dynamic_cast<COptionMenu*>(editor->getControl(kReverbMix)); }
+
+    /** The ink of the reverb menu's entry `index` in the rendered frame, inside its frame line. */
+    CRect reverbEntryInk(int32_t index)
+    {
+        COptionMenu* menu = reverbMenu();
+        EXPECT_TRUE(menu->setCurrent(index));
+        menu->setDirty(true);
+        auto picture = frame()->renderToBitmap();
+        if (!picture)
+            return CRect(0, 0, -1, -1);
+        CRect inside(menu->getViewSize());
+        inside.inset(1, 1);
+        return inkBox(picture.get(), inside, menu->getBackColor());
+    }
+
+    /** The entry's ink spans `scale` times the width and height it spans at the design size
+        (`reference`), to within the rounding of hinted glyphs; a text cut by its box falls short. */
+    void expectInkScaled(int32_t index, const CRect& reference, double scale)
+    {
+        const CRect ink = reverbEntryInk(index);
+        ASSERT_GE(ink.right, ink.left) << "no text";
+        const auto near = [](double v) { return 0.08 * v + 2; };
+        EXPECT_NEAR(ink.getWidth(), reference.getWidth() * scale, near(reference.getWidth() * scale))
+            << "width of the text";
+        EXPECT_NEAR(ink.getHeight(), reference.getHeight() * scale, near(reference.getHeight() * scale))
+            << "height of the text";
+    }
 };
 
 } // namespace
@@ -99,5 +151,39 @@ TEST_F(EditorCaptions, EveryCaptionIsWholeAtEveryZoomLevel)
             EXPECT_EQ(drawn.second, expected.second) << "last letter's pixels";
         }
         closeEditor();
+    }
+}
+
+TEST_F(EditorCaptions, TheReverbMenuEntriesFollowTheZoom)
+{
+    constexpr int32_t kEntries = 5;
+    std::vector<CRect> designInk;
+    editor->getPreferences().saveSkinSizeIndex(1.f);
+    openEditor();
+    for (int32_t entry = 0; entry < kEntries; ++entry)
+        designInk.push_back(reverbEntryInk(entry));
+    closeEditor();
+
+    for (int level = 0; level < myEditor::kNumZoomLevels; ++level)
+    {
+        SCOPED_TRACE("opened at level " + std::to_string(level));
+        editor->getPreferences().saveSkinSizeIndex(static_cast<float>(level));
+        openEditor();
+        for (int32_t entry = 0; entry < kEntries; ++entry)
+        {
+            SCOPED_TRACE(reverbMenu()->getEntry(entry)->getTitle());
+            expectInkScaled(entry, designInk[static_cast<size_t>(entry)], myEditor::kZoomScales[level]);
+        }
+        closeEditor();
+    }
+
+    // Zooming an open editor, up and down again.
+    editor->getPreferences().saveSkinSizeIndex(1.f);
+    openEditor();
+    for (int level : {5, 0, 1})
+    {
+        SCOPED_TRACE("zoomed to level " + std::to_string(level));
+        editor->handleZoom(static_cast<float>(level));
+        expectInkScaled(0, designInk[0], myEditor::kZoomScales[level]);
     }
 }

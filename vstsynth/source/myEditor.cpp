@@ -422,6 +422,7 @@ void myEditor::handleZoom(float level)
         view->setMouseableArea(r);
         m_toolBar.onZoom(view, r);
     }
+    scaleReverbMenuFont();
 }
 
 // --- edit gestures ---

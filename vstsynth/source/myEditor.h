@@ -161,6 +161,8 @@ class myEditor : public EditorCore,
     void CreateFlatSliderWithSideLabels(int tag, const char* first, const char* second);
     void CreateSegmentSwitch(int tag, const char* first, const char* second);
     void CreateReverbMenu();
+    /** Gives the reverb menu the kit's menu font at the current zoom. */
+    void scaleReverbMenuFont();
     void CreateAdvancedViewSwitch();
     void DisplayHelperAndValue(int id, VSTGUI::CControl* control, VSTGUI::CControl* label);
 

@@ -239,6 +239,21 @@ void myEditor::CreateReverbMenu()
         menu->addEntry(entry);
     addControl(menu, kReverbMix);
     applyOwnThemeColours(); // the menu takes the switch colours
+    scaleReverbMenuFont();
+}
+
+void myEditor::scaleReverbMenuFont()
+{
+    // The kit's standard menu font fills the box at the design size; the menu grows with the
+    // zoom, and so must its text, or the entry shrinks to a corner of a box twice its height.
+    // A font of the menu's own: the kit's standard font is shared.
+    auto* menu = dynamic_cast<COptionMenu*>(getControl(kReverbMix));
+    if (!menu)
+        return;
+    const auto font = makeOwned<CFontDesc>(kNormalFont->getName(),
+                                           kNormalFont->getSize() * m_fontFactory->getVerticalScaleFactor(),
+                                           kNormalFont->getStyle());
+    menu->setFont(font.get());
 }
 
 void myEditor::CreateValueDisplay(int label, int parameter)
