@@ -222,14 +222,15 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                 {
                     // In Tavo::setModulationInputs' order, so that both give the same sums.
                     constexpr int r = Tavo::kOperators; // from one row to the next
-                    sum = _mm_mul_ps(w[0], h[0]);
-                    for (int j = 1; j < Tavo::kModulationPoints; ++j)
+                    constexpr int last = Tavo::kModulationPoints - 1;
+                    sum = _mm_mul_ps(w[last], h[last * r]);
+                    for (int j = last - 1; j >= 0; --j)
                         sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
                 }
                 else
                 {
-                    sum = _mm_mul_ps(delay.weight[delay.first], h[0]);
-                    for (int j = 1; j < points; ++j)
+                    sum = _mm_mul_ps(delay.weight[delay.last], h[(points - 1) * Tavo::kOperators]);
+                    for (int j = points - 2; j >= 0; --j)
                         sum = _mm_add_ps(sum,
                                          _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
                 }
@@ -244,8 +245,8 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                                               ? select4(active, delay.history[j - 1][i], delay.history[j][i])
                                               : delay.history[j - 1][i];
                 delay.history[0][i] = kMasked ? select4(active, fm[i], delay.history[0][i]) : fm[i];
-                __m128 sum = _mm_mul_ps(delay.weight[delay.first], delay.history[delay.first][i]);
-                for (int j = delay.first + 1; j <= delay.last; ++j)
+                __m128 sum = _mm_mul_ps(delay.weight[delay.last], delay.history[delay.last][i]);
+                for (int j = delay.last - 1; j >= delay.first; --j)
                     sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], delay.history[j][i]));
                 fm[i] = select4(delay.lanes, sum, fm[i]);
             }

@@ -1,5 +1,7 @@
 #include "revmodel.h"
 
+#include "FractionalDelay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -25,6 +27,7 @@ constexpr float kOutputActivity = 1e-4f; // an output at or below this counts as
 
 revmodel::revmodel()
 {
+    FractionalTapWeights::prepare(); // the lines' weights above 44.1 kHz come from its tables
     setLines();
     for (int i = 0; i < kAllpassCount; ++i)
     {
