@@ -1,22 +1,15 @@
 #include "TavoQuad.h"
 
+#include "Simd.h"
+
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
-// The vector path needs SSE2 and float arithmetic without extended precision, so that every
-// lane computes exactly what the scalar operator computes (the phase wraps round half to even
-// through the 32-bit conversion and keep x - round(x) exact below 2^30, like the scalar wrap).
-#if (defined(__SSE2__) || defined(_M_X64)) && defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+// In every lane the vector path computes exactly what the scalar operator computes (the phase
+// wraps round half to even through the 32-bit conversion and keep x - round(x) exact below 2^30,
+// like the scalar wrap).
+#if defined(TAVO_SSE2)
 #define TAVO_QUAD_SSE2 1
-#include <emmintrin.h>
-#endif
-
-#if defined(__GNUC__) && defined(__i386__)
-// 32-bit hosts may call with a stack aligned to 4 bytes only; vector spills need 16.
-#define TAVO_REALIGN_STACK __attribute__((force_align_arg_pointer))
-#else
-#define TAVO_REALIGN_STACK
 #endif
 
 TavoQuad::TavoQuad()
