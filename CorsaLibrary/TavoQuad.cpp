@@ -128,12 +128,12 @@ struct Operators
 struct ModulationDelay
 {
     __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
-    // The unmasked steps keep the history in a ring instead (nothing moves per sample): row j of
-    // the history is ring[at + j], each row written twice, kModulationHistory apart, so that rows
-    // at..at + last follow each other.
-    __m128 ring[2 * Tavo::kModulationHistory][Tavo::kOperators];
+    // The unmasked steps keep the history in a run instead (nothing moves per sample): row j of
+    // the history is ring[at + j], the newest row written before the others (at one less).
+    __m128 ring[TavoQuad::kMaxFrames + Tavo::kModulationHistory][Tavo::kOperators];
     __m128 weight[Tavo::kModulationHistory];
     __m128 lanes = _mm_setzero_ps(); // all bits set in the lanes whose inputs are delayed
+    bool allLanes = false;           // and whether those are all four
     int first = 0, last = 0;
 };
 
@@ -148,17 +148,18 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                  int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
-    constexpr int kRing = Tavo::kModulationHistory;
-    int at = 0;
+    constexpr int kRing = TavoQuad::kMaxFrames; // rows before the history's start
+    int at = kRing;
     const int points = delay.last - delay.first + 1;
     __m128* ring = &delay.ring[0][0];
     __m128 w[Tavo::kModulationPoints] = {};
     const __m128 delayedLanes = delay.lanes;
+    const bool allLanes = delay.allLanes;
     if (kDelayed && !kMasked)
     {
         for (int j = 0; j <= delay.last; ++j)
             for (int i = 0; i < Tavo::kOperators; ++i)
-                delay.ring[j][i] = delay.ring[j + kRing][i] = delay.history[j][i];
+                delay.ring[j + kRing][i] = delay.history[j][i];
         for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
             w[j] = delay.weight[delay.first + j];
     }
@@ -198,7 +199,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         fm[5] = _mm_mul_ps(b, s[3]);
         if (kDelayed && !kMasked)
         {
-            at = at == 0 ? kRing - 1 : at - 1;
+            --at;
             __m128* newest = ring + at * Tavo::kOperators;
             const __m128* read = ring + (at + delay.first) * Tavo::kOperators;
             for (int i = 0; i < Tavo::kOperators; ++i)
@@ -208,7 +209,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                     fm[2] = fm[1];
                     continue;
                 }
-                newest[i] = newest[i + kRing * Tavo::kOperators] = fm[i];
+                newest[i] = fm[i];
                 const __m128* h = read + i;
                 __m128 sum;
                 if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
@@ -227,7 +228,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                         sum = _mm_add_ps(sum,
                                          _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
                 }
-                fm[i] = select4(delayedLanes, sum, fm[i]);
+                fm[i] = allLanes ? sum : select4(delayedLanes, sum, fm[i]);
             }
         }
         else if (kDelayed)
@@ -339,6 +340,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
             for (size_t l = 0; l < kLanes; ++l)
                 mask[l] = m_voices[l] && m_frames[l] > 0 && m_voices[l]->m_modulationDelayed ? -1 : 0;
             delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+            delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
         }
         for (size_t i = 0; i < Tavo::kOperators; ++i)
         {
