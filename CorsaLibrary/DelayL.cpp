@@ -1,6 +1,7 @@
 #include "DelayL.h"
 
 #include "FractionalDelay.h"
+#include "Simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,31 @@ void DelayL::placeRead(float d)
         m_readIndex -= m_lineLength;
 }
 
+void DelayL::readRunsInRow(const float* line, long length, long index, const float* w, int count, int frames,
+                           float* out)
+{
+    int m = 0;
+#if defined(TAVO_SSE2)
+    // Four outputs at a time, each lane one output: the same sums in the same order.
+    const float* x = line + index;
+    for (; m + 4 <= frames; m += 4)
+    {
+        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+        const float* at = x + m;
+        for (int k = 0; k < count; k += 4)
+        {
+            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k])));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(at + k + 1), _mm_set1_ps(w[k + 1])));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(at + k + 2), _mm_set1_ps(w[k + 2])));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(at + k + 3), _mm_set1_ps(w[k + 3])));
+        }
+        _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(s0, s1), _mm_add_ps(s2, s3)));
+    }
+#endif
+    for (; m < frames; ++m)
+        out[m] = readRun(line, length, index + m, w, count);
+}
+
 float DelayL::feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                             float last)
 {
@@ -191,19 +217,34 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
         const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
         auto at = static_cast<unsigned>(m_outputAt);
         long write = m_writeIndex, read = m_merged.index;
-        for (int n = 0; n < frames; ++n)
+        for (int n = 0; n < frames;)
         {
-            const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
-                               outputs[(at - later) & (kOutputs - 1)] * laterShare;
-            line[write] = input[n * stride] + back * feedback;
-            if (++write == length)
-                write = 0;
-            last = readRun(line, length, read, weight, count);
-            if (++read == length)
-                read = 0;
-            at = (at + 1) & (kOutputs - 1);
-            outputs[at] = last;
-            output[n] = last;
+            // The samples that the next reads take were written before them as long as the read
+            // stays `count` samples behind the write: those reads are made first, side by side,
+            // where they lie in a row; then the writes. Otherwise one sample at a time.
+            long gap = write - read;
+            if (gap < 0)
+                gap += length;
+            const long ahead =
+                std::min({static_cast<long>(frames - n), gap - count + 1, length - read - count + 1});
+            const int run = ahead >= 4 ? static_cast<int>(ahead) : 1;
+            if (run > 1)
+                readRunsInRow(line, length, read, weight, count, run, output + n);
+            for (int m = 0; m < run; ++m, ++n)
+            {
+                const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
+                                   outputs[(at - later) & (kOutputs - 1)] * laterShare;
+                line[write] = input[n * stride] + back * feedback;
+                if (++write == length)
+                    write = 0;
+                if (run == 1)
+                    output[n] = readRun(line, length, read, weight, count);
+                if (++read == length)
+                    read = 0;
+                at = (at + 1) & (kOutputs - 1);
+                outputs[at] = output[n];
+            }
+            last = output[n - 1];
         }
         m_writeIndex = write;
         m_merged.index = read;

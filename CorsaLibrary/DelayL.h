@@ -64,8 +64,8 @@ class DelayL
 
     /**
      * A feedback comb on the line, `frames` samples: y = tickmod(x + last x feedback), then
-     * last = y, for x at every `stride`-th float of input; y goes to output. Returns the last y
-     * (`last` itself when frames is 0). Audio thread.
+     * last = y, for x at every `stride`-th float of input; y goes to output (apart from input).
+     * Returns the last y (`last` itself when frames is 0). Audio thread.
      */
     float feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                         float last);
@@ -166,6 +166,9 @@ class DelayL
         }
         return sum;
     }
+    /** out[m] = readRun(line, length, index + m, w, count) for m < frames, the runs all in a row. */
+    static void readRunsInRow(const float* line, long length, long index, const float* w, int count,
+                              int frames, float* out);
     /** The tap `delay` samples back from the next written sample. */
     Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
