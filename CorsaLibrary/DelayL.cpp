@@ -99,12 +99,7 @@ void DelayL::mergeTaps()
 void DelayL::placeTaps(float d)
 {
     // The later tap must stay within the line: the delay is held at the longest that allows.
-    const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
-    const float shortest = 3.0f * m_spacing;
-    if (!(d <= longest))
-        d = longest > shortest ? longest : shortest;
-    else if (d < shortest)
-        d = shortest;
+    d = heldTapDelay(d);
     m_delay = d;
     const float coarse = d / m_spacing;
     const float whole = std::floor(coarse);
@@ -179,15 +174,99 @@ void DelayL::readRunsInRow(const float* line, long length, long index, const flo
         out[m] = readRun(line, length, index + m, w, count);
 }
 
+void DelayL::readTapsInRow(const float* line, long index, const float* w, int frames, float* out)
+{
+    int m = 0;
+#if defined(TAVO_SSE2)
+    const float* x = line + index;
+    for (; m + 4 <= frames; m += 4)
+    {
+        const float* at = x + m;
+        __m128 p[6];
+        for (int k = 0; k < 6; ++k)
+            p[k] = _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k]));
+        _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(_mm_add_ps(p[0], p[1]), _mm_add_ps(p[2], p[3])),
+                                          _mm_add_ps(p[4], p[5])));
+    }
+#endif
+    for (; m < frames; ++m)
+        out[m] = readSix(line + index + m, w);
+}
+
+int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)
+{
+    // The steps of stepGlide up to the last (which places the read afresh), while the taps' whole
+    // part stays: only the shares move.
+    constexpr int kLongest = 64;
+    if (m_merged.length > 0 || m_tapWhole < 0.0f)
+        return 0;
+    const auto behind = [this](long index)
+    {
+        long gap = m_writeIndex - index;
+        return gap < 0 ? gap + m_lineLength : gap;
+    };
+    // Reads that lie six samples behind the writes and in a row.
+    long most = std::min({static_cast<long>(std::min(frames, kLongest)), static_cast<long>(m_glideLeft - 1),
+                          behind(m_sooner.index) - 5, behind(m_later.index) - 5,
+                          m_lineLength - m_sooner.index - 5, m_lineLength - m_later.index - 5});
+    float shares[kLongest];
+    float delay = m_delay;
+    int run = 0;
+    for (; run < most; ++run)
+    {
+        const float d = heldTapDelay(delay + m_glideStep);
+        const float coarse = d / m_spacing;
+        const float whole = std::floor(coarse);
+        if (whole != m_tapWhole)
+            break;
+        delay = d;
+        shares[run] = coarse - whole;
+    }
+    if (run < 4)
+        return 0;
+    m_delay = delay;
+    m_laterShare = shares[run - 1];
+    m_glideLeft -= run;
+    float sooner[kLongest], later[kLongest];
+    readTapsInRow(m_line.data(), m_sooner.index, m_sooner.weight, run, sooner);
+    readTapsInRow(m_line.data(), m_later.index, m_later.weight, run, later);
+    for (int m = 0; m < run; ++m)
+    {
+        const float back = fedBackOfTaps();
+        m_line[static_cast<size_t>(m_writeIndex)] = input[m * stride] + back * feedback;
+        if (++m_writeIndex == m_lineLength)
+            m_writeIndex = 0;
+        const float out = sooner[m] * (1.0f - shares[m]) + later[m] * shares[m];
+        m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
+        m_outputs[static_cast<size_t>(m_outputAt)] = out;
+        output[m] = out;
+    }
+    for (Tap* tap : {&m_sooner, &m_later})
+    {
+        tap->index += run;
+        if (tap->index >= m_lineLength)
+            tap->index -= m_lineLength;
+    }
+    return run;
+}
+
 float DelayL::feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                             float last)
 {
     // While the delay glides, the read position moves before each sample: tickmod one by one.
     int n = 0;
-    for (; n < frames && m_glideLeft > 0; ++n)
+    while (n < frames && m_glideLeft > 0)
     {
+        const int run =
+            m_spacing != 1.0f ? glideRun(input + n * stride, stride, output + n, frames - n, feedback) : 0;
+        if (run > 0)
+        {
+            n += run;
+            last = output[n - 1];
+            continue;
+        }
         last = tickmod(input[n * stride] + fedBack(last) * feedback);
-        output[n] = last;
+        output[n++] = last;
     }
     input += n * stride;
     output += n;

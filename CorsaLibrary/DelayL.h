@@ -135,6 +135,18 @@ class DelayL
     /** m_delay (d held within the line), the shares, and m_sooner and m_later, which are placed
      *  again only when their delays change (the whole part of d / spacing, m_tapWhole). */
     void placeTaps(float d);
+    /** d held as placeTaps holds it. */
+    float heldTapDelay(float d) const
+    {
+        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
+        const float shortest = 3.0f * m_spacing;
+        if (!(d <= longest))
+            return longest > shortest ? longest : shortest;
+        return d < shortest ? shortest : d;
+    }
+    /** Samples from n on of a glide with taps of a lower rate in which the taps stay where they
+     *  are (only the shares move), made several at a time; 0 when none can be. */
+    int glideRun(const float* input, long stride, float* output, int frames, float feedback);
     /** m_merged from m_sooner and m_later. */
     void mergeTaps();
     float readMerged() const
@@ -169,6 +181,12 @@ class DelayL
     /** out[m] = readRun(line, length, index + m, w, count) for m < frames, the runs all in a row. */
     static void readRunsInRow(const float* line, long length, long index, const float* w, int count,
                               int frames, float* out);
+    /** out[m] = readTap of a tap at index + m for m < frames, the taps all in a row. */
+    static void readTapsInRow(const float* line, long index, const float* w, int frames, float* out);
+    static float readSix(const float* x, const float* w)
+    {
+        return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+    }
     /** The tap `delay` samples back from the next written sample. */
     Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
@@ -176,11 +194,7 @@ class DelayL
         long i = tap.index;
         float sum = 0.0f;
         if (i <= m_lineLength - 6) // the six samples in a row (all but five positions of the line)
-        {
-            const float* x = m_line.data() + i;
-            const float* w = tap.weight;
-            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
-        }
+            return readSix(m_line.data() + i, tap.weight);
         for (int k = 0; k < 6; ++k)
         {
             sum += m_line[static_cast<size_t>(i)] * tap.weight[k];
