@@ -304,24 +304,48 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
             long gap = write - read;
             if (gap < 0)
                 gap += length;
-            const long ahead =
-                std::min({static_cast<long>(frames - n), gap - count + 1, length - read - count + 1});
-            const int run = ahead >= 4 ? static_cast<int>(ahead) : 1;
-            if (run > 1)
+            constexpr long kLongestRun = 64;
+            const long ahead = std::min(
+                {static_cast<long>(frames - n), gap - count + 1, length - read - count + 1, kLongestRun});
+            if (ahead >= 4)
+            {
+                const int run = static_cast<int>(ahead);
                 readRunsInRow(line, length, read, weight, count, run, output + n);
-            for (int m = 0; m < run; ++m, ++n)
+                // The outputs fed back: the kept ones unrolled (oldest first), then the run's.
+                float fed[kOutputs + kLongestRun];
+                for (unsigned i = 0; i < kOutputs; ++i)
+                    fed[i] = outputs[(at + 1 + i) & (kOutputs - 1)];
+                std::copy(output + n, output + n + run, fed + kOutputs);
+                const float* newest = fed + kOutputs - 1;
+                for (int m = 0; m < run; ++m)
+                {
+                    const float back = newest[m - static_cast<int>(sooner)] * soonerShare +
+                                       newest[m - static_cast<int>(later)] * laterShare;
+                    line[write] = input[(n + m) * stride] + back * feedback;
+                    if (++write == length)
+                        write = 0;
+                }
+                for (unsigned i = 0; i < kOutputs; ++i)
+                    outputs[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
+                at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
+                read += run;
+                if (read >= length)
+                    read -= length;
+                n += run;
+            }
+            else
             {
                 const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
                                    outputs[(at - later) & (kOutputs - 1)] * laterShare;
                 line[write] = input[n * stride] + back * feedback;
                 if (++write == length)
                     write = 0;
-                if (run == 1)
-                    output[n] = readRun(line, length, read, weight, count);
+                output[n] = readRun(line, length, read, weight, count);
                 if (++read == length)
                     read = 0;
                 at = (at + 1) & (kOutputs - 1);
                 outputs[at] = output[n];
+                ++n;
             }
             last = output[n - 1];
         }
