@@ -15,7 +15,7 @@ inline __m128 flushDenormal4(__m128 x)
 /** Two floats from p in the low lanes, 0 in the high ones. */
 inline __m128 loadPair(const float* p)
 {
-    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(static_cast<const void*>(p))));
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); // no alignment needed
 }
 } // namespace
 
