@@ -193,11 +193,32 @@ void DelayL::readTapsInRow(const float* line, long index, const float* w, int fr
         out[m] = readSix(line + index + m, w);
 }
 
+void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kept, unsigned& at,
+                      const float* input, long stride, const float* outputs, int run, float feedback) const
+{
+    // The outputs fed back: the kept ones unrolled (oldest first), then the run's.
+    float fed[kOutputs + kLongestRun];
+    for (unsigned i = 0; i < kOutputs; ++i)
+        fed[i] = kept[(at + 1 + i) & (kOutputs - 1)];
+    std::copy(outputs, outputs + run, fed + kOutputs);
+    const float* newest = fed + kOutputs - 1;
+    const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
+    for (int m = 0; m < run; ++m)
+    {
+        const float back = newest[m - (m_outputTap - 1)] * soonerShare + newest[m - m_outputTap] * laterShare;
+        line[write] = input[m * stride] + back * feedback;
+        if (++write == m_lineLength)
+            write = 0;
+    }
+    for (unsigned i = 0; i < kOutputs; ++i)
+        kept[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
+    at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
+}
+
 int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)
 {
     // The steps of stepGlide up to the last (which places the read afresh), while the taps' whole
     // part stays: only the shares move.
-    constexpr int kLongest = 64;
     if (m_merged.length > 0 || m_tapWhole < 0.0f)
         return 0;
     const auto behind = [this](long index)
@@ -206,10 +227,11 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
         return gap < 0 ? gap + m_lineLength : gap;
     };
     // Reads that lie six samples behind the writes and in a row.
-    long most = std::min({static_cast<long>(std::min(frames, kLongest)), static_cast<long>(m_glideLeft - 1),
-                          behind(m_sooner.index) - 5, behind(m_later.index) - 5,
-                          m_lineLength - m_sooner.index - 5, m_lineLength - m_later.index - 5});
-    float shares[kLongest];
+    long most =
+        std::min({static_cast<long>(std::min(frames, kLongestRun)), static_cast<long>(m_glideLeft - 1),
+                  behind(m_sooner.index) - 5, behind(m_later.index) - 5, m_lineLength - m_sooner.index - 5,
+                  m_lineLength - m_later.index - 5});
+    float shares[kLongestRun];
     float delay = m_delay;
     int run = 0;
     for (; run < most; ++run)
@@ -227,20 +249,14 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
     m_delay = delay;
     m_laterShare = shares[run - 1];
     m_glideLeft -= run;
-    float sooner[kLongest], later[kLongest];
+    float sooner[kLongestRun], later[kLongestRun];
     readTapsInRow(m_line.data(), m_sooner.index, m_sooner.weight, run, sooner);
     readTapsInRow(m_line.data(), m_later.index, m_later.weight, run, later);
     for (int m = 0; m < run; ++m)
-    {
-        const float back = fedBackOfTaps();
-        m_line[static_cast<size_t>(m_writeIndex)] = input[m * stride] + back * feedback;
-        if (++m_writeIndex == m_lineLength)
-            m_writeIndex = 0;
-        const float out = sooner[m] * (1.0f - shares[m]) + later[m] * shares[m];
-        m_outputAt = (m_outputAt + 1) & (kOutputs - 1);
-        m_outputs[static_cast<size_t>(m_outputAt)] = out;
-        output[m] = out;
-    }
+        output[m] = sooner[m] * (1.0f - shares[m]) + later[m] * shares[m];
+    auto at = static_cast<unsigned>(m_outputAt);
+    writeRun(m_line.data(), m_writeIndex, m_outputs, at, input, stride, output, run, feedback);
+    m_outputAt = static_cast<int>(at);
     for (Tap* tap : {&m_sooner, &m_later})
     {
         tap->index += run;
@@ -304,30 +320,13 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
             long gap = write - read;
             if (gap < 0)
                 gap += length;
-            constexpr long kLongestRun = 64;
-            const long ahead = std::min(
-                {static_cast<long>(frames - n), gap - count + 1, length - read - count + 1, kLongestRun});
+            const long ahead = std::min({static_cast<long>(frames - n), gap - count + 1,
+                                         length - read - count + 1, static_cast<long>(kLongestRun)});
             if (ahead >= 4)
             {
                 const int run = static_cast<int>(ahead);
                 readRunsInRow(line, length, read, weight, count, run, output + n);
-                // The outputs fed back: the kept ones unrolled (oldest first), then the run's.
-                float fed[kOutputs + kLongestRun];
-                for (unsigned i = 0; i < kOutputs; ++i)
-                    fed[i] = outputs[(at + 1 + i) & (kOutputs - 1)];
-                std::copy(output + n, output + n + run, fed + kOutputs);
-                const float* newest = fed + kOutputs - 1;
-                for (int m = 0; m < run; ++m)
-                {
-                    const float back = newest[m - static_cast<int>(sooner)] * soonerShare +
-                                       newest[m - static_cast<int>(later)] * laterShare;
-                    line[write] = input[(n + m) * stride] + back * feedback;
-                    if (++write == length)
-                        write = 0;
-                }
-                for (unsigned i = 0; i < kOutputs; ++i)
-                    outputs[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
-                at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
+                writeRun(line, write, outputs, at, input + n * stride, stride, output + n, run, feedback);
                 read += run;
                 if (read >= length)
                     read -= length;

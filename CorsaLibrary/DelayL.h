@@ -147,6 +147,15 @@ class DelayL
     /** Samples from n on of a glide with taps of a lower rate in which the taps stay where they
      *  are (only the shares move), made several at a time; 0 when none can be. */
     int glideRun(const float* input, long stride, float* output, int frames, float feedback);
+    /** Samples made several at a time: at most this many. */
+    static constexpr int kLongestRun = 64;
+    static constexpr int kOutputs = 16; // outputs kept for fedBackOfTaps
+    /** The writes of a comb with taps of a lower rate for `run` (up to kLongestRun) samples whose
+     *  outputs are known: line[write...] = input + fed back x feedback (the fed back values as
+     *  fedBackOfTaps gives them), write moved on; the kept outputs `kept` (newest at `at`) take
+     *  the run's. */
+    void writeRun(float* line, long& write, std::array<float, kOutputs>& kept, unsigned& at,
+                  const float* input, long stride, const float* outputs, int run, float feedback) const;
     /** m_merged from m_sooner and m_later. */
     void mergeTaps();
     float readMerged() const
@@ -225,7 +234,6 @@ class DelayL
     float m_tapWhole = -1.0f;          // the taps' delays in samples of the lower rate: this and one more
     FractionalTapWeights m_tapWeights; // the taps' weights over the fraction at this spacing
     // The last outputs with two taps (newest at m_outputAt), for fedBack; spacing = tap + fraction.
-    static constexpr int kOutputs = 16;
     std::array<float, kOutputs> m_outputs{};
     int m_outputAt = 0;
     int m_outputTap = 1;
