@@ -203,13 +203,17 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
     std::copy(outputs, outputs + run, fed + kOutputs);
     const float* newest = fed + kOutputs - 1;
     const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
+    const int sooner = m_outputTap - 1, later = m_outputTap;
+    const long length = m_lineLength;
+    long next = write; // in a local: the stores into the line cannot change it
     for (int m = 0; m < run; ++m)
     {
-        const float back = newest[m - (m_outputTap - 1)] * soonerShare + newest[m - m_outputTap] * laterShare;
-        line[write] = input[m * stride] + back * feedback;
-        if (++write == m_lineLength)
-            write = 0;
+        const float back = newest[m - sooner] * soonerShare + newest[m - later] * laterShare;
+        line[next] = input[m * stride] + back * feedback;
+        if (++next == length)
+            next = 0;
     }
+    write = next;
     for (unsigned i = 0; i < kOutputs; ++i)
         kept[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
     at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
