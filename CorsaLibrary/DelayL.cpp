@@ -1,6 +1,7 @@
 #include "DelayL.h"
 
 #include "FractionalDelay.h"
+#include "Simd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,12 +99,7 @@ void DelayL::mergeTaps()
 void DelayL::placeTaps(float d)
 {
     // The later tap must stay within the line: the delay is held at the longest that allows.
-    const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
-    const float shortest = 3.0f * m_spacing;
-    if (!(d <= longest))
-        d = longest > shortest ? longest : shortest;
-    else if (d < shortest)
-        d = shortest;
+    d = heldTapDelay(d);
     m_delay = d;
     const float coarse = d / m_spacing;
     const float whole = std::floor(coarse);
@@ -153,15 +149,144 @@ void DelayL::placeRead(float d)
         m_readIndex -= m_lineLength;
 }
 
+void DelayL::readRunsInRow(const float* line, long length, long index, const float* w, int count, int frames,
+                           float* out)
+{
+    int m = 0;
+#if defined(TAVO_SSE2)
+    // Four outputs at a time, each lane one output: the same sums in the same order.
+    const float* x = line + index;
+    for (; m + 4 <= frames; m += 4)
+    {
+        __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
+        const float* at = x + m;
+        for (int k = 0; k < count; k += 4)
+        {
+            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k])));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(at + k + 1), _mm_set1_ps(w[k + 1])));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(at + k + 2), _mm_set1_ps(w[k + 2])));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(at + k + 3), _mm_set1_ps(w[k + 3])));
+        }
+        _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(s0, s1), _mm_add_ps(s2, s3)));
+    }
+#endif
+    for (; m < frames; ++m)
+        out[m] = readRun(line, length, index + m, w, count);
+}
+
+void DelayL::readTapsInRow(const float* line, long index, const float* w, int frames, float* out)
+{
+    int m = 0;
+#if defined(TAVO_SSE2)
+    const float* x = line + index;
+    for (; m + 4 <= frames; m += 4)
+    {
+        const float* at = x + m;
+        __m128 p[6];
+        for (int k = 0; k < 6; ++k)
+            p[k] = _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k]));
+        _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(_mm_add_ps(p[0], p[1]), _mm_add_ps(p[2], p[3])),
+                                          _mm_add_ps(p[4], p[5])));
+    }
+#endif
+    for (; m < frames; ++m)
+        out[m] = readSix(line + index + m, w);
+}
+
+void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kept, unsigned& at,
+                      const float* input, long stride, const float* outputs, int run, float feedback) const
+{
+    // The outputs fed back: the kept ones unrolled (oldest first), then the run's.
+    float fed[kOutputs + kLongestRun];
+    for (unsigned i = 0; i < kOutputs; ++i)
+        fed[i] = kept[(at + 1 + i) & (kOutputs - 1)];
+    std::copy(outputs, outputs + run, fed + kOutputs);
+    const float* newest = fed + kOutputs - 1;
+    const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
+    const int sooner = m_outputTap - 1, later = m_outputTap;
+    const long length = m_lineLength;
+    long next = write; // in a local: the stores into the line cannot change it
+    for (int m = 0; m < run; ++m)
+    {
+        const float back = newest[m - sooner] * soonerShare + newest[m - later] * laterShare;
+        line[next] = input[m * stride] + back * feedback;
+        if (++next == length)
+            next = 0;
+    }
+    write = next;
+    for (unsigned i = 0; i < kOutputs; ++i)
+        kept[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
+    at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
+}
+
+int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)
+{
+    // The steps of stepGlide up to the last (which places the read afresh), while the taps' whole
+    // part stays: only the shares move.
+    if (m_merged.length > 0 || m_tapWhole < 0.0f)
+        return 0;
+    const auto behind = [this](long index)
+    {
+        long gap = m_writeIndex - index;
+        return gap < 0 ? gap + m_lineLength : gap;
+    };
+    // Reads that lie six samples behind the writes and in a row.
+    long most =
+        std::min({static_cast<long>(std::min(frames, kLongestRun)), static_cast<long>(m_glideLeft - 1),
+                  behind(m_sooner.index) - 5, behind(m_later.index) - 5, m_lineLength - m_sooner.index - 5,
+                  m_lineLength - m_later.index - 5});
+    float shares[kLongestRun];
+    float delay = m_delay;
+    int run = 0;
+    for (; run < most; ++run)
+    {
+        const float d = heldTapDelay(delay + m_glideStep);
+        const float coarse = d / m_spacing;
+        const float whole = std::floor(coarse);
+        if (whole != m_tapWhole)
+            break;
+        delay = d;
+        shares[run] = coarse - whole;
+    }
+    if (run < 4)
+        return 0;
+    m_delay = delay;
+    m_laterShare = shares[run - 1];
+    m_glideLeft -= run;
+    float sooner[kLongestRun], later[kLongestRun];
+    readTapsInRow(m_line.data(), m_sooner.index, m_sooner.weight, run, sooner);
+    readTapsInRow(m_line.data(), m_later.index, m_later.weight, run, later);
+    for (int m = 0; m < run; ++m)
+        output[m] = sooner[m] * (1.0f - shares[m]) + later[m] * shares[m];
+    auto at = static_cast<unsigned>(m_outputAt);
+    writeRun(m_line.data(), m_writeIndex, m_outputs, at, input, stride, output, run, feedback);
+    m_outputAt = static_cast<int>(at);
+    for (Tap* tap : {&m_sooner, &m_later})
+    {
+        tap->index += run;
+        if (tap->index >= m_lineLength)
+            tap->index -= m_lineLength;
+    }
+    return run;
+}
+
 float DelayL::feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                             float last)
 {
     // While the delay glides, the read position moves before each sample: tickmod one by one.
     int n = 0;
-    for (; n < frames && m_glideLeft > 0; ++n)
+    while (n < frames && m_glideLeft > 0)
     {
+        const int run =
+            m_spacing != 1.0f ? glideRun(input + n * stride, stride, output + n, frames - n, feedback) : 0;
+        if (run > 0)
+        {
+            n += run;
+            last = output[n - 1];
+            continue;
+        }
         last = tickmod(input[n * stride] + fedBack(last) * feedback);
-        output[n] = last;
+        output[n++] = last;
     }
     input += n * stride;
     output += n;
@@ -191,19 +316,41 @@ float DelayL::feedbackBlock(const float* input, long stride, float* output, int 
         const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
         auto at = static_cast<unsigned>(m_outputAt);
         long write = m_writeIndex, read = m_merged.index;
-        for (int n = 0; n < frames; ++n)
+        for (int n = 0; n < frames;)
         {
-            const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
-                               outputs[(at - later) & (kOutputs - 1)] * laterShare;
-            line[write] = input[n * stride] + back * feedback;
-            if (++write == length)
-                write = 0;
-            last = readRun(line, length, read, weight, count);
-            if (++read == length)
-                read = 0;
-            at = (at + 1) & (kOutputs - 1);
-            outputs[at] = last;
-            output[n] = last;
+            // The samples that the next reads take were written before them as long as the read
+            // stays `count` samples behind the write: those reads are made first, side by side,
+            // where they lie in a row; then the writes. Otherwise one sample at a time.
+            long gap = write - read;
+            if (gap < 0)
+                gap += length;
+            const long ahead = std::min({static_cast<long>(frames - n), gap - count + 1,
+                                         length - read - count + 1, static_cast<long>(kLongestRun)});
+            if (ahead >= 4)
+            {
+                const int run = static_cast<int>(ahead);
+                readRunsInRow(line, length, read, weight, count, run, output + n);
+                writeRun(line, write, outputs, at, input + n * stride, stride, output + n, run, feedback);
+                read += run;
+                if (read >= length)
+                    read -= length;
+                n += run;
+            }
+            else
+            {
+                const float back = outputs[(at - sooner) & (kOutputs - 1)] * soonerShare +
+                                   outputs[(at - later) & (kOutputs - 1)] * laterShare;
+                line[write] = input[n * stride] + back * feedback;
+                if (++write == length)
+                    write = 0;
+                output[n] = readRun(line, length, read, weight, count);
+                if (++read == length)
+                    read = 0;
+                at = (at + 1) & (kOutputs - 1);
+                outputs[at] = output[n];
+                ++n;
+            }
+            last = output[n - 1];
         }
         m_writeIndex = write;
         m_merged.index = read;

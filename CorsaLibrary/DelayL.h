@@ -71,8 +71,8 @@ class DelayL
 
     /**
      * A feedback comb on the line, `frames` samples: y = tickmod(x + last x feedback), then
-     * last = y, for x at every `stride`-th float of input; y goes to output. Returns the last y
-     * (`last` itself when frames is 0). Audio thread.
+     * last = y, for x at every `stride`-th float of input; y goes to output (apart from input).
+     * Returns the last y (`last` itself when frames is 0). Audio thread.
      */
     float feedbackBlock(const float* input, long stride, float* output, int frames, float feedback,
                         float last);
@@ -142,6 +142,27 @@ class DelayL
     /** m_delay (d held within the line), the shares, and m_sooner and m_later, which are placed
      *  again only when their delays change (the whole part of d / spacing, m_tapWhole). */
     void placeTaps(float d);
+    /** d held as placeTaps holds it. */
+    float heldTapDelay(float d) const
+    {
+        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
+        const float shortest = 3.0f * m_spacing;
+        if (!(d <= longest))
+            return longest > shortest ? longest : shortest;
+        return d < shortest ? shortest : d;
+    }
+    /** Samples from n on of a glide with taps of a lower rate in which the taps stay where they
+     *  are (only the shares move), made several at a time; 0 when none can be. */
+    int glideRun(const float* input, long stride, float* output, int frames, float feedback);
+    /** Samples made several at a time: at most this many. */
+    static constexpr int kLongestRun = 64;
+    static constexpr int kOutputs = 16; // outputs kept for fedBackOfTaps
+    /** The writes of a comb with taps of a lower rate for `run` (up to kLongestRun) samples whose
+     *  outputs are known: line[write...] = input + fed back x feedback (the fed back values as
+     *  fedBackOfTaps gives them), write moved on; the kept outputs `kept` (newest at `at`) take
+     *  the run's. */
+    void writeRun(float* line, long& write, std::array<float, kOutputs>& kept, unsigned& at,
+                  const float* input, long stride, const float* outputs, int run, float feedback) const;
     /** m_merged from m_sooner and m_later. */
     void mergeTaps();
     float readMerged() const
@@ -173,6 +194,15 @@ class DelayL
         }
         return sum;
     }
+    /** out[m] = readRun(line, length, index + m, w, count) for m < frames, the runs all in a row. */
+    static void readRunsInRow(const float* line, long length, long index, const float* w, int count,
+                              int frames, float* out);
+    /** out[m] = readTap of a tap at index + m for m < frames, the taps all in a row. */
+    static void readTapsInRow(const float* line, long index, const float* w, int frames, float* out);
+    static float readSix(const float* x, const float* w)
+    {
+        return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+    }
     /** The tap `delay` samples back from the next written sample. */
     Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
@@ -180,11 +210,7 @@ class DelayL
         long i = tap.index;
         float sum = 0.0f;
         if (i <= m_lineLength - 6) // the six samples in a row (all but five positions of the line)
-        {
-            const float* x = m_line.data() + i;
-            const float* w = tap.weight;
-            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
-        }
+            return readSix(m_line.data() + i, tap.weight);
         for (int k = 0; k < 6; ++k)
         {
             sum += m_line[static_cast<size_t>(i)] * tap.weight[k];
@@ -215,7 +241,6 @@ class DelayL
     float m_tapWhole = -1.0f;          // the taps' delays in samples of the lower rate: this and one more
     FractionalTapWeights m_tapWeights; // the taps' weights over the fraction at this spacing
     // The last outputs with two taps (newest at m_outputAt), for fedBack; spacing = tap + fraction.
-    static constexpr int kOutputs = 16;
     std::array<float, kOutputs> m_outputs{};
     int m_outputAt = 0;
     int m_outputTap = 1;

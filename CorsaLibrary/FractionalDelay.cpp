@@ -90,20 +90,76 @@ const std::vector<float>& tapTable()
     }();
     return table;
 }
+
+constexpr int kFixedLowest = -2;                         // fractions from -2
+constexpr int kFixedPositions = 3 * kFixedReadSteps + 1; // to 1
+constexpr size_t kFixedRow = static_cast<size_t>(kFixedPositions) * kPoints;
+
+/** Weights of fixedReadWeights: row r (spacing as tapTable's), position s (fraction -2 + s / steps). */
+const std::vector<float>& fixedTable()
+{
+    using W = FractionalTapWeights;
+    static const std::vector<float> table = []
+    {
+        std::vector<float> rows(static_cast<size_t>(W::kRows) * kFixedRow);
+        for (int row = 0; row < W::kRows; ++row)
+        {
+            const double band = fractionalDelayBand(double(kVoicingRate) *
+                                                    std::exp2(static_cast<double>(row) / W::kRowsPerOctave));
+            for (int step = 0; step < kFixedPositions; ++step)
+                fractionalDelayWeights(
+                    kFixedLowest + static_cast<double>(step) / kFixedReadSteps, band, 1.0f,
+                    &rows[static_cast<size_t>(row) * kFixedRow + static_cast<size_t>(step) * kPoints]);
+        }
+        return rows;
+    }();
+    return table;
+}
+
+/** The row below a spacing and the share of the one above it (the spacing's place among the rows). */
+void spacingRows(double spacing, int& lower, int& upper, double& share)
+{
+    using W = FractionalTapWeights;
+    const double at =
+        std::clamp(std::log2(spacing) * W::kRowsPerOctave, 0.0, static_cast<double>(W::kRows - 1));
+    lower = static_cast<int>(at); // a whole `at` takes its row as it is
+    upper = std::min(lower + 1, W::kRows - 1);
+    share = at - lower;
+}
 } // namespace
 
 void FractionalTapWeights::prepare()
 {
     tapTable();
+    fixedTable();
+}
+
+void fixedReadWeights(double spacing, double fraction, float* weights)
+{
+    int lower = 0, upper = 0;
+    double t = 0.0;
+    spacingRows(spacing, lower, upper, t);
+    const double at = std::clamp((fraction - kFixedLowest) * kFixedReadSteps, 0.0, kFixedPositions - 1.0);
+    const int step = std::min(static_cast<int>(at), kFixedPositions - 2);
+    const double u = at - step;
+    const float* low =
+        &fixedTable()[static_cast<size_t>(lower) * kFixedRow + static_cast<size_t>(step) * kPoints];
+    const float* high =
+        &fixedTable()[static_cast<size_t>(upper) * kFixedRow + static_cast<size_t>(step) * kPoints];
+    for (int k = 0; k < kPoints; ++k)
+    {
+        const double below = low[k] + u * (low[k + kPoints] - low[k]);
+        const double above = high[k] + u * (high[k + kPoints] - high[k]);
+        weights[k] = static_cast<float>(below + t * (above - below));
+    }
 }
 
 void FractionalTapWeights::setSpacing(float spacing)
 {
-    const double at = std::clamp(std::log2(static_cast<double>(spacing)) * kRowsPerOctave, 0.0,
-                                 static_cast<double>(kRows - 1));
-    const auto lower = static_cast<int>(at); // a whole `at` takes its row as it is
-    const int upper = std::min(lower + 1, kRows - 1);
-    const auto t = static_cast<float>(at - lower);
+    int lower = 0, upper = 0;
+    double share = 0.0;
+    spacingRows(static_cast<double>(spacing), lower, upper, share);
+    const auto t = static_cast<float>(share);
     constexpr size_t kRow = static_cast<size_t>(kSteps + 1) * kPoints;
     const float* low = &tapTable()[static_cast<size_t>(lower) * kRow];
     const float* high = &tapTable()[static_cast<size_t>(upper) * kRow];

@@ -19,6 +19,17 @@ void fractionalDelayWeights(double fraction, double bandEdge, float share, float
 double fractionalDelayBand(double rate);
 
 /**
+ * fractionalDelayWeights(fraction, fractionalDelayBand(44100 x spacing), 1, weights) for a read
+ * whose delay is fixed for a rate (a reverb line, a voice's modulation inputs), with `fraction`
+ * -2..1 (the off-centre reads included): from a table over the spacing (as FractionalTapWeights')
+ * and the fraction (kFixedReadSteps positions to the sample), interpolated between neighbours in
+ * both. No solve and no allocation: fit for the audio thread once FractionalTapWeights::prepare()
+ * has run. Fractions beyond -2..1 are held there.
+ */
+void fixedReadWeights(double spacing, double fraction, float* weights);
+constexpr int kFixedReadSteps = 128;
+
+/**
  * fractionalDelayWeights for fractions 0..1 in kSteps steps, made once for a band edge, for reads
  * whose fraction changes every sample (a table played at another rate). The nearest step is
  * within 1/2048 of a sample of the fraction.
@@ -60,8 +71,9 @@ class FractionalTapWeights
     static constexpr int kRows = 4 * kRowsPerOctave + 1; // spacings 1 to 16
     static constexpr int kPoints = 6;
 
-    /** Makes the process's table if it is not made yet (kRows x (kSteps + 1) solves). Not the
-     *  audio thread: the owners call it when they are made, before any setSpacing. */
+    /** Makes the process's tables if they are not made yet (this one's kRows x (kSteps + 1) solves
+     *  and fixedReadWeights'). Not the audio thread: the owners call it when they are made, before
+     *  any setSpacing or fixedReadWeights. */
     static void prepare();
 
     /** The weights over the fraction for `spacing` (1 or more). No solve and no allocation. */

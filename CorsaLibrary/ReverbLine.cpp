@@ -1,6 +1,7 @@
 #include "ReverbLine.h"
 
 #include "FractionalDelay.h"
+#include "VoicingRate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,8 @@ void ReverbLine::setbufferDelay(float* buffer, int store, double delay, double r
     // Relative to the position (the sample written `size` calls ago): J + 3 calls ago is one on.
     m_oldest = m_size - (whole + 3);
     float weights[6]; // points -2..3, the sample written J + k calls ago at point k
-    fractionalDelayWeights(fraction, fractionalDelayBand(rate), 1.0f, weights);
+    fixedReadWeights(rate / double(kVoicingRate), fraction,
+                     weights);  // no solve: this may be the audio thread
     for (int m = 0; m < 6; ++m) // oldest first: J + 3 - m calls ago
         m_weights[m] = weights[5 - m];
 }

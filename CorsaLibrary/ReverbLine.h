@@ -29,6 +29,8 @@ class ReverbLine
     int getsize() const { return m_size; }
     /** Samples between a write and its read (the size, or the fractional delay). */
     float getdelay() const { return m_delay; }
+    /** Read between samples (setbufferDelay). */
+    bool isFractional() const { return m_fractional; }
     /** Zeroes the line in use. */
     void mute()
     {
@@ -42,24 +44,30 @@ class ReverbLine
     {
         if (!m_fractional)
             return m_buffer[m_position];
+        float scratch[6];
+        const float* x = readSamples(scratch);
+        const float* w = m_weights;
+        return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+    }
+    /** The six samples of a read between samples, oldest first: in the line where they lie in a
+     *  row (all but five positions of it), else copied in order into `scratch` (six floats). */
+    const float* readSamples(float* scratch) const
+    {
         int i = m_position + m_oldest;
         if (i >= m_size)
             i -= m_size;
-        float sum = 0.0f;
-        if (i <= m_size - 6) // the six samples in a row (all but five positions of the line)
+        if (i <= m_size - 6)
+            return m_buffer + i;
+        for (int k = 0; k < 6; ++k)
         {
-            const float* x = m_buffer + i;
-            const float* w = m_weights;
-            return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
-        }
-        for (float w : m_weights)
-        {
-            sum += m_buffer[i] * w;
+            scratch[k] = m_buffer[i];
             if (++i == m_size)
                 i = 0;
         }
-        return sum;
+        return scratch;
     }
+    /** The weights of readSamples' samples. */
+    const float* readWeights() const { return m_weights; }
     /** Writes over the oldest sample and moves on, wrapping at `size`. */
     void writeAndAdvance(float value)
     {

@@ -54,8 +54,11 @@ void Tavo::setModulationInputs(const float* fm)
     for (size_t i = 0; i < kOperators; ++i)
     {
         m_modulationHistory[0][i] = fm[i];
-        float sum = m_modulationWeight[first] * m_modulationHistory[first][i];
-        for (size_t j = first + 1; j < first + static_cast<size_t>(m_modulationPoints); ++j)
+        // Oldest row first: the newest input comes in last, so the next sample waits on one
+        // product and one sum only.
+        size_t j = first + static_cast<size_t>(m_modulationPoints) - 1;
+        float sum = m_modulationWeight[j] * m_modulationHistory[j][i];
+        while (j-- > first)
             sum += m_modulationWeight[j] * m_modulationHistory[j][i];
         m_operators[i].setFM(sum);
     }
@@ -178,8 +181,8 @@ void Tavo::setSampleRate(float sr)
         m_modulationWeight[static_cast<size_t>(m_modulationTap)] = 1.0f;
     }
     else
-        fractionalDelayWeights(beyond - m_modulationFirst - 2.0, fractionalDelayBand(static_cast<double>(sr)),
-                               1.0f, &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
+        fixedReadWeights(static_cast<double>(sr) / kVoicingRate, beyond - m_modulationFirst - 2.0,
+                         &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
     // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
     m_combLine.setTapSpacing(sr > kVoicingRate ? sr / kVoicingRate : 1.0f);
     updateComb(); // the comb's length in samples follows the rate at once

@@ -1,22 +1,15 @@
 #include "TavoQuad.h"
 
+#include "Simd.h"
+
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
-// The vector path needs SSE2 and float arithmetic without extended precision, so that every
-// lane computes exactly what the scalar operator computes (the phase wraps round half to even
-// through the 32-bit conversion and keep x - round(x) exact below 2^30, like the scalar wrap).
-#if (defined(__SSE2__) || defined(_M_X64)) && defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+// In every lane the vector path computes exactly what the scalar operator computes (the phase
+// wraps round half to even through the 32-bit conversion and keep x - round(x) exact below 2^30,
+// like the scalar wrap).
+#if defined(TAVO_SSE2)
 #define TAVO_QUAD_SSE2 1
-#include <emmintrin.h>
-#endif
-
-#if defined(__GNUC__) && defined(__i386__)
-// 32-bit hosts may call with a stack aligned to 4 bytes only; vector spills need 16.
-#define TAVO_REALIGN_STACK __attribute__((force_align_arg_pointer))
-#else
-#define TAVO_REALIGN_STACK
 #endif
 
 TavoQuad::TavoQuad()
@@ -138,12 +131,12 @@ struct Operators
 struct ModulationDelay
 {
     __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
-    // The unmasked steps keep the history in a ring instead (nothing moves per sample): row j of
-    // the history is ring[at + j], each row written twice, kModulationHistory apart, so that rows
-    // at..at + last follow each other.
-    __m128 ring[2 * Tavo::kModulationHistory][Tavo::kOperators];
+    // The unmasked steps keep the history in a run instead (nothing moves per sample): row j of
+    // the history is ring[at + j], the newest row written before the others (at one less).
+    __m128 ring[TavoQuad::kMaxFrames + Tavo::kModulationHistory][Tavo::kOperators];
     __m128 weight[Tavo::kModulationHistory];
     __m128 lanes = _mm_setzero_ps(); // all bits set in the lanes whose inputs are delayed
+    bool allLanes = false;           // and whether those are all four
     int first = 0, last = 0;
 };
 
@@ -158,17 +151,18 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                  int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
-    constexpr int kRing = Tavo::kModulationHistory;
-    int at = 0;
+    constexpr int kRing = TavoQuad::kMaxFrames; // rows before the history's start
+    int at = kRing;
     const int points = delay.last - delay.first + 1;
     __m128* ring = &delay.ring[0][0];
     __m128 w[Tavo::kModulationPoints] = {};
     const __m128 delayedLanes = delay.lanes;
+    const bool allLanes = delay.allLanes;
     if (kDelayed && !kMasked)
     {
         for (int j = 0; j <= delay.last; ++j)
             for (int i = 0; i < Tavo::kOperators; ++i)
-                delay.ring[j][i] = delay.ring[j + kRing][i] = delay.history[j][i];
+                delay.ring[j + kRing][i] = delay.history[j][i];
         for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
             w[j] = delay.weight[delay.first + j];
     }
@@ -208,7 +202,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         fm[5] = _mm_mul_ps(b, s[3]);
         if (kDelayed && !kMasked)
         {
-            at = at == 0 ? kRing - 1 : at - 1;
+            --at;
             __m128* newest = ring + at * Tavo::kOperators;
             const __m128* read = ring + (at + delay.first) * Tavo::kOperators;
             for (int i = 0; i < Tavo::kOperators; ++i)
@@ -218,25 +212,26 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                     fm[2] = fm[1];
                     continue;
                 }
-                newest[i] = newest[i + kRing * Tavo::kOperators] = fm[i];
+                newest[i] = fm[i];
                 const __m128* h = read + i;
                 __m128 sum;
                 if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
                 {
                     // In Tavo::setModulationInputs' order, so that both give the same sums.
                     constexpr int r = Tavo::kOperators; // from one row to the next
-                    sum = _mm_mul_ps(w[0], h[0]);
-                    for (int j = 1; j < Tavo::kModulationPoints; ++j)
+                    constexpr int last = Tavo::kModulationPoints - 1;
+                    sum = _mm_mul_ps(w[last], h[last * r]);
+                    for (int j = last - 1; j >= 0; --j)
                         sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
                 }
                 else
                 {
-                    sum = _mm_mul_ps(delay.weight[delay.first], h[0]);
-                    for (int j = 1; j < points; ++j)
+                    sum = _mm_mul_ps(delay.weight[delay.last], h[(points - 1) * Tavo::kOperators]);
+                    for (int j = points - 2; j >= 0; --j)
                         sum = _mm_add_ps(sum,
                                          _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
                 }
-                fm[i] = select4(delayedLanes, sum, fm[i]);
+                fm[i] = allLanes ? sum : select4(delayedLanes, sum, fm[i]);
             }
         }
         else if (kDelayed)
@@ -247,8 +242,8 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                                               ? select4(active, delay.history[j - 1][i], delay.history[j][i])
                                               : delay.history[j - 1][i];
                 delay.history[0][i] = kMasked ? select4(active, fm[i], delay.history[0][i]) : fm[i];
-                __m128 sum = _mm_mul_ps(delay.weight[delay.first], delay.history[delay.first][i]);
-                for (int j = delay.first + 1; j <= delay.last; ++j)
+                __m128 sum = _mm_mul_ps(delay.weight[delay.last], delay.history[delay.last][i]);
+                for (int j = delay.last - 1; j >= delay.first; --j)
                     sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], delay.history[j][i]));
                 fm[i] = select4(delay.lanes, sum, fm[i]);
             }
@@ -348,6 +343,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
             for (size_t l = 0; l < kLanes; ++l)
                 mask[l] = m_states[l] && m_frames[l] > 0 && m_states[l]->m_modulationDelayed ? -1 : 0;
             delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+            delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
         }
         for (size_t i = 0; i < Tavo::kOperators; ++i)
         {

@@ -54,6 +54,14 @@ class comb : public ReverbLine
         return y;
     }
 
+    /**
+     * process(input) of four combs side by side, their outputs to `outputs` (four floats): the
+     * same numbers. For combs whose lines are read between samples (ReverbLine::setbufferDelay)
+     * and that share their feedback, damping and damping spacing and have processed as many
+     * samples since (as the reverb's do). Audio thread.
+     */
+    static void processFour(comb* four, float input, float* outputs);
+
   private:
     static constexpr int kStates = 8;
     float processSpaced(float input, float y)

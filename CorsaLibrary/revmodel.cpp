@@ -1,5 +1,7 @@
 #include "revmodel.h"
 
+#include "FractionalDelay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -24,6 +26,7 @@ constexpr float kOutputActivity = 1e-4f; // an output at or below this counts as
 
 revmodel::revmodel()
 {
+    FractionalTapWeights::prepare(); // the lines' weights above 44.1 kHz come from its tables
     setLines();
     for (int i = 0; i < kAllpassCount; ++i)
     {
@@ -182,11 +185,28 @@ void revmodel::runLines(float mono, float* out)
     if (std::fabs(mono) > kInputActivity)
         m_idleCount = 0;
     float left = 0.0f, right = 0.0f;
-    for (int i = 0; i < kCombCount; ++i)
+    if (m_sideBySide && m_leftCombs[0].isFractional())
     {
-        left += m_leftCombs[i].process(mono);
-        right += m_rightCombs[i].process(mono);
+        // The same sums, the combs' reads and damping four lines at a time.
+        static_assert(kCombCount % 4 == 0, "combs run in fours");
+        float leftOut[kCombCount], rightOut[kCombCount];
+        for (int i = 0; i < kCombCount; i += 4)
+        {
+            comb::processFour(&m_leftCombs[i], mono, &leftOut[i]);
+            comb::processFour(&m_rightCombs[i], mono, &rightOut[i]);
+        }
+        for (int i = 0; i < kCombCount; ++i)
+        {
+            left += leftOut[i];
+            right += rightOut[i];
+        }
     }
+    else
+        for (int i = 0; i < kCombCount; ++i)
+        {
+            left += m_leftCombs[i].process(mono);
+            right += m_rightCombs[i].process(mono);
+        }
     for (int i = 0; i < kAllpassCount; ++i)
     {
         left = m_leftAllpasses[i].process(left);

@@ -80,6 +80,10 @@ class revmodel
         return channel ? m_rightAllpasses[index] : m_leftAllpasses[index];
     }
 
+    /** Where the lines are read between samples (rates other than 44.1 kHz), the combs run four
+     *  side by side (the default, true) or one by one: the same numbers. */
+    void setSideBySide(bool on) { m_sideBySide = on; }
+
   private:
     /** Points every line at its store with its length for the time base. */
     void setLines();
@@ -110,4 +114,5 @@ class revmodel
     int64_t m_idleCount = 0; // frames of quiet output
     int64_t m_sampleRateWhole = static_cast<int64_t>(kVoicingRate);
     float m_timeBase = kVoicingRate; // rate that the line lengths and damping are set for
+    bool m_sideBySide = true;
 };

@@ -556,6 +556,44 @@ TEST(FractionalDelay, ReadsOffCentreAndFromTheTable)
     }
 }
 
+/** The largest differences of a table's weights from the exact fit over the reads compared; each
+ *  read's gain and delay at 0 Hz checked exact. */
+struct TableError
+{
+    double worstWeight = 0.0, worstLevel = 0.0;
+
+    void add(const float* approximate, const float* exact, double fraction, double rate)
+    {
+        double sum = 0.0, moment = 0.0;
+        for (int k = 0; k < 6; ++k)
+        {
+            worstWeight = std::max(worstWeight, double(std::fabs(approximate[k] - exact[k])));
+            sum += approximate[k];
+            moment += approximate[k] * (k - 2 - fraction);
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-5) << rate << " " << fraction;
+        EXPECT_NEAR(moment, 0.0, 1e-4) << rate << " " << fraction;
+        for (double hz = 1000.0; hz <= 16000.0; hz += 1000.0)
+        {
+            const double w = 2.0 * M_PI * hz / rate;
+            std::complex<double> a = 0.0, e = 0.0;
+            for (int k = 0; k < 6; ++k)
+            {
+                a += double(approximate[k]) * std::polar(1.0, -w * (k - 2 - fraction));
+                e += double(exact[k]) * std::polar(1.0, -w * (k - 2 - fraction));
+            }
+            worstLevel = std::max(worstLevel, std::fabs(20.0 * std::log10(std::abs(a) / std::abs(e))));
+        }
+    }
+    void expectBelow(double rate, double weightTolerance, double levelTolerance) const
+    {
+        std::printf("%6.0f Hz: largest weight error %.1e, largest level difference up to 16 kHz %.4f dB\n",
+                    rate, worstWeight, worstLevel);
+        EXPECT_LT(worstWeight, weightTolerance) << rate;
+        EXPECT_LT(worstLevel, levelTolerance) << rate;
+    }
+};
+
 // The weights of a moving read (a gliding comb's taps) come from a table over the spacing and the
 // fraction instead of a solve per sample: compared with the exact fit at rates on the table's rows
 // (88.2, 176.4 kHz), between them and past 192 kHz, for fractions between its steps. The gain and
@@ -576,37 +614,45 @@ TEST(FractionalDelay, TapTableMatchesTheExactFit)
     {
         FractionalTapWeights table;
         table.setSpacing(float(c.rate / kVoicingRate));
-        double worstWeight = 0.0, worstLevel = 0.0;
+        TableError error;
         for (int step = 0; step <= 997; ++step)
         {
             const float fraction = float(step) / 997.0f;
             float approximate[6], exact[6];
             table.weights(fraction, 1.0f, approximate);
             fractionalDelayWeights(fraction, fractionalDelayBand(c.rate), 1.0f, exact);
-            double sum = 0.0, moment = 0.0;
-            for (int k = 0; k < 6; ++k)
-            {
-                worstWeight = std::max(worstWeight, double(std::fabs(approximate[k] - exact[k])));
-                sum += approximate[k];
-                moment += approximate[k] * (k - 2 - double(fraction));
-            }
-            EXPECT_NEAR(sum, 1.0, 1e-5) << c.rate << " " << fraction;
-            EXPECT_NEAR(moment, 0.0, 1e-4) << c.rate << " " << fraction;
-            for (double hz = 1000.0; hz <= 16000.0; hz += 1000.0)
-            {
-                const double w = 2.0 * M_PI * hz / c.rate;
-                std::complex<double> a = 0.0, e = 0.0;
-                for (int k = 0; k < 6; ++k)
-                {
-                    a += double(approximate[k]) * std::polar(1.0, -w * (k - 2 - double(fraction)));
-                    e += double(exact[k]) * std::polar(1.0, -w * (k - 2 - double(fraction)));
-                }
-                worstLevel = std::max(worstLevel, std::fabs(20.0 * std::log10(std::abs(a) / std::abs(e))));
-            }
+            error.add(approximate, exact, double(fraction), c.rate);
         }
-        std::printf("%6.0f Hz: largest weight error %.1e, largest level difference up to 16 kHz %.4f dB\n",
-                    c.rate, worstWeight, worstLevel);
-        EXPECT_LT(worstWeight, c.weightTolerance) << c.rate;
-        EXPECT_LT(worstLevel, kLevelTolerance) << c.rate;
+        error.expectBelow(c.rate, c.weightTolerance, kLevelTolerance);
+    }
+}
+
+// Reads whose delay is fixed for a rate (the reverb's lines, a voice's modulation inputs, off
+// centre down to -2) take their weights from a table when the rate changes, not from a solve:
+// compared with the exact fit at the rates hosts offer and between them, over the whole range of
+// fractions. The gain and the delay at 0 Hz stay exact, the response up to 16 kHz within 0.002 dB.
+// As for the taps' table, the narrower band above 176.4 kHz pins the weights down less.
+TEST(FractionalDelay, FixedReadTableMatchesTheExactFit)
+{
+    struct Case
+    {
+        double rate, weightTolerance;
+    };
+    const Case cases[] = {{44100.0, 1e-4}, {48000.0, 1e-4},  {88200.0, 1e-4},
+                          {96000.0, 1e-4}, {176400.0, 5e-4}, {192000.0, 2e-3}};
+    constexpr double kLevelTolerance = 0.002; // dB
+    FractionalTapWeights::prepare();
+    for (const Case& c : cases)
+    {
+        TableError error;
+        for (int step = 0; step <= 3 * 331; ++step)
+        {
+            const double fraction = -2.0 + step / 331.0;
+            float approximate[6], exact[6];
+            fixedReadWeights(c.rate / 44100.0, fraction, approximate);
+            fractionalDelayWeights(fraction, fractionalDelayBand(c.rate), 1.0f, exact);
+            error.add(approximate, exact, fraction, c.rate);
+        }
+        error.expectBelow(c.rate, c.weightTolerance, kLevelTolerance);
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -334,5 +336,38 @@ TEST(Reverb, FrameAndBlockFormsAgreeAtAnyWidth)
         const float* y = frameReverb->processmix(&interleaved[2 * n], 1, 1);
         ASSERT_EQ(y[0], out[2 * n]) << n;
         ASSERT_EQ(y[1], out[2 * n + 1]) << n;
+    }
+}
+
+// At rates other than 44.1 kHz the combs run four side by side: the same numbers as one by one,
+// sample for sample, through every position of the lines (their reads wrap round the line's end
+// there) with the damping read between states (above 44.1 kHz) and not (below).
+TEST(ReverbLines, CombsSideBySideGiveTheSameNumbers)
+{
+    for (float rate : {32000.0f, 48000.0f, 96000.0f, 192000.0f})
+    {
+        auto sideBySide = std::make_unique<revmodel>(), oneByOne = std::make_unique<revmodel>();
+        oneByOne->setSideBySide(false);
+        for (revmodel* reverb : {sideBySide.get(), oneByOne.get()})
+        {
+            reverb->setroomsize(0.9f);
+            reverb->setdamp(0.3f);
+            reverb->setTimeBase(rate);
+        }
+        uint32_t noise = 12345;
+        int differing = 0;
+        float loudest = 0.0f;
+        for (int n = 0; n < 4 * 7200; ++n)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float x = n < 7200 ? static_cast<float>(noise >> 8) / 8388608.0f - 1.0f : 0.0f;
+            float a[2] = {x, -0.5f * x}, b[2] = {x, -0.5f * x};
+            const float* ya = sideBySide->processmix(a, 1, 1);
+            const float* yb = oneByOne->processmix(b, 1, 1);
+            differing += ya[0] != yb[0] || ya[1] != yb[1];
+            loudest = std::max(loudest, std::fabs(ya[0]));
+        }
+        EXPECT_EQ(differing, 0) << rate;
+        EXPECT_GT(loudest, 0.01f) << rate;
     }
 }

@@ -298,3 +298,47 @@ TEST(DelayLFeedbackBlock, GlideEqualsTickmodWithFeedback)
     }
     EXPECT_EQ(b.getDelay(), 12.5f);
 }
+
+// With taps of a lower rate (above 44.1 kHz) the comb makes the reads that lie far enough behind
+// the writes several at a time, held or gliding (a takeover): the same numbers as tickmod one by
+// one, for delays shorter than the reads' span, around it and longer than a block, in blocks that
+// cross the line's end.
+TEST(DelayLFeedbackBlock, EqualsTickmodWithTapsOfALowerRate)
+{
+    for (float spacing : {48000.0f / 44100.0f, 96000.0f / 44100.0f, 192000.0f / 44100.0f})
+        for (float delay : {3.5f, 9.0f, 14.7f, 40.3f, 150.2f})
+            for (bool glide : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << spacing << " " << delay << " " << glide);
+                DelayL a(delay, 220), b(delay, 220);
+                a.setTapSpacing(spacing);
+                b.setTapSpacing(spacing);
+                a.setDelay(delay); // placed at this spacing
+                b.setDelay(delay);
+                if (glide) // a semitone down over 10 ms at 48 kHz, another up over 5 ms
+                {
+                    a.glideDelay(delay * 1.06f, 480);
+                    b.glideDelay(delay * 1.06f, 480);
+                }
+                std::vector<float> input(4 * 1000), out(1000);
+                for (size_t n = 0; n < input.size(); ++n)
+                    input[n] = std::sin(0.07f * static_cast<float>(n)) + (n % 41 == 0 ? 1.0f : 0.0f);
+                float last = 0.1f, lastB = 0.1f;
+                for (size_t from = 0; from < 1000; from += 61)
+                {
+                    if (glide && from == 549)
+                        b.glideDelay(delay, 240);
+                    lastB = b.feedbackBlock(input.data() + 4 * from, 4, out.data() + from,
+                                            int(std::min<size_t>(61, 1000 - from)), 0.8f, lastB);
+                }
+                for (size_t n = 0; n < 1000; ++n)
+                {
+                    if (glide && n == 549)
+                        a.glideDelay(delay, 240);
+                    last = a.tickmod(input[4 * n] + a.fedBack(last) * 0.8f);
+                    ASSERT_EQ(out[n], last) << n;
+                }
+                EXPECT_EQ(lastB, last);
+                EXPECT_EQ(b.getDelay(), a.getDelay());
+            }
+}

@@ -1,0 +1,92 @@
+#include "comb.h"
+
+#include "Simd.h"
+
+#if defined(TAVO_SSE2)
+namespace
+{
+/** flushDenormal on four lanes. */
+inline __m128 flushDenormal4(__m128 x)
+{
+    const __m128i exponent = _mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7f800000));
+    return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), x);
+}
+
+/** Two floats from p in the low lanes, 0 in the high ones. */
+inline __m128 loadPair(const float* p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); // no alignment needed
+}
+} // namespace
+
+TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* outputs)
+{
+    // The reads: each line's six products, turned so that each vector holds one product of all four
+    // lines, then summed as ReverbLine::read sums them.
+    float scratch[4][6];
+    __m128 row[4], pair[4];
+    for (int l = 0; l < 4; ++l)
+    {
+        const float* x = four[l].readSamples(scratch[l]);
+        const float* w = four[l].readWeights();
+        row[l] = _mm_mul_ps(_mm_loadu_ps(x), _mm_loadu_ps(w));
+        pair[l] = _mm_mul_ps(loadPair(x + 4), loadPair(w + 4));
+    }
+    _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
+    const __m128 low = _mm_unpacklo_ps(pair[0], pair[1]); // lines 0, 1: product 4, then 5
+    const __m128 high = _mm_unpacklo_ps(pair[2], pair[3]);
+    const __m128 fourth = _mm_movelh_ps(low, high), fifth = _mm_movehl_ps(high, low);
+    const __m128 y = flushDenormal4(_mm_add_ps(
+        _mm_add_ps(_mm_add_ps(row[0], row[1]), _mm_add_ps(row[2], row[3])), _mm_add_ps(fourth, fifth)));
+
+    // The damping low-pass (process, processSpaced) and the write.
+    const comb& first = four[0];
+    alignas(16) float before[4];
+    int at = first.m_stateAt;
+    __m128 held;
+    if (first.m_spaced)
+    {
+        const auto back = [at](int samples)
+        { return static_cast<size_t>((at - samples + 1) & (kStates - 1)); };
+        const size_t sooner = back(first.m_stateTap), later = back(first.m_stateTap + 1);
+        alignas(16) float previous[4];
+        for (int l = 0; l < 4; ++l)
+        {
+            before[l] = four[l].m_states[sooner];
+            previous[l] = four[l].m_states[later];
+        }
+        held = _mm_add_ps(_mm_mul_ps(_mm_load_ps(before), _mm_set1_ps(1.0f - first.m_stateFraction)),
+                          _mm_mul_ps(_mm_load_ps(previous), _mm_set1_ps(first.m_stateFraction)));
+        at = (at + 1) & (kStates - 1);
+    }
+    else
+    {
+        for (int l = 0; l < 4; ++l)
+            before[l] = four[l].m_filterState;
+        held = _mm_load_ps(before);
+    }
+    const __m128 state = flushDenormal4(_mm_add_ps(_mm_mul_ps(held, _mm_set1_ps(first.m_damping)),
+                                                   _mm_mul_ps(y, _mm_set1_ps(first.m_dampingComplement))));
+    alignas(16) float states[4], writes[4];
+    _mm_store_ps(states, state);
+    _mm_store_ps(writes, _mm_add_ps(_mm_set1_ps(input), _mm_mul_ps(state, _mm_set1_ps(first.m_feedback))));
+    for (int l = 0; l < 4; ++l)
+    {
+        comb& c = four[l];
+        c.m_filterState = states[l];
+        if (first.m_spaced)
+        {
+            c.m_stateAt = at;
+            c.m_states[static_cast<size_t>(at)] = states[l];
+        }
+        c.writeAndAdvance(writes[l]);
+    }
+    _mm_storeu_ps(outputs, y);
+}
+#else
+void comb::processFour(comb* four, float input, float* outputs)
+{
+    for (int l = 0; l < 4; ++l)
+        outputs[l] = four[l].process(input);
+}
+#endif
