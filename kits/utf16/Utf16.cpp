@@ -46,7 +46,7 @@ Decoded decodeAt(std::string_view text, std::size_t at)
     return {value, length};
 }
 
-void appendUtf8(std::string& out, std::uint32_t value)
+void encode(std::string& out, std::uint32_t value)
 {
     if (value < 0x80)
         out += static_cast<char>(value);
@@ -129,16 +129,40 @@ std::string toUtf8(std::u16string_view utf16)
         const char16_t unit = utf16[at];
         if (isHighSurrogate(unit) && at + 1 < utf16.size() && isLowSurrogate(utf16[at + 1]))
         {
-            appendUtf8(out, 0x10000 + ((static_cast<std::uint32_t>(unit - 0xD800) << 10) |
-                                       static_cast<std::uint32_t>(utf16[at + 1] - 0xDC00)));
+            encode(out, 0x10000 + ((static_cast<std::uint32_t>(unit - 0xD800) << 10) |
+                                   static_cast<std::uint32_t>(utf16[at + 1] - 0xDC00)));
             ++at;
         }
         else if (isHighSurrogate(unit) || isLowSurrogate(unit))
-            appendUtf8(out, kReplacement);
+            encode(out, kReplacement);
         else
-            appendUtf8(out, unit);
+            encode(out, unit);
     }
     return out;
+}
+
+std::string validUtf8(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();)
+    {
+        const std::size_t length = decodeAt(utf8, at).length;
+        if (length == 0)
+        {
+            encode(out, kReplacement);
+            ++at;
+            continue;
+        }
+        out.append(utf8, at, length);
+        at += length;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t character)
+{
+    encode(out, static_cast<std::uint32_t>(character));
 }
 
 } // namespace Utf16

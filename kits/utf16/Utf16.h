@@ -26,4 +26,11 @@ bool isValidUtf8(std::string_view utf8);
 /** UTF-16 as UTF-8. A surrogate without its partner becomes U+FFFD. */
 std::string toUtf8(std::u16string_view utf16);
 
+/** The text as valid UTF-8: valid characters as they are, each invalid byte as U+FFFD, by the
+ *  rule of fromUtf8 (toUtf8(fromUtf8(text)) without the detour). */
+std::string validUtf8(std::string_view utf8);
+
+/** Appends the UTF-8 bytes of one character (below U+110000 and not a surrogate). */
+void appendUtf8(std::string& out, char32_t character);
+
 } // namespace Utf16

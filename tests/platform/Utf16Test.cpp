@@ -22,7 +22,7 @@ struct FromUtf8Case
     std::u16string utf16;
 };
 
-TEST(Utf16, FromUtf8ConvertsValidTextAndReplacesEachInvalidByte)
+TEST(Utf16, FromUtf8AndValidUtf8KeepValidTextAndReplaceEachInvalidByte)
 {
     const FromUtf8Case cases[] = {
         {"empty", "", u""},
@@ -46,6 +46,7 @@ TEST(Utf16, FromUtf8ConvertsValidTextAndReplacesEachInvalidByte)
         EXPECT_EQ(units(converted), units(c.utf16)) << c.what;
         const bool replaced = converted.find(Utf16::kReplacement) != std::u16string::npos;
         EXPECT_EQ(Utf16::isValidUtf8(c.utf8), !replaced) << c.what;
+        EXPECT_EQ(Utf16::validUtf8(c.utf8), Utf16::toUtf8(c.utf16)) << c.what;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "vstgui/cdrawcontext.h"
 #include "vstgui/cframe.h"
 
+#include "Utf16.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -23,26 +25,7 @@ std::string encodeUtf8(int32_t cp)
     std::string s;
     if (cp < 0x20 || cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
         return s;
-    if (cp < 0x80)
-        s += static_cast<char>(cp);
-    else if (cp < 0x800)
-    {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    Utf16::appendUtf8(s, static_cast<char32_t>(cp));
     return s;
 }
 
