@@ -1,10 +1,13 @@
 #include "ReverbLine.h"
 
+#include "Denormal.h"
 #include "FractionalDelay.h"
+#include "Simd.h"
 #include "VoicingRate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void ReverbLine::setbufferDelay(float* buffer, int store, double delay, double rate)
 {
@@ -26,4 +29,40 @@ void ReverbLine::setbufferDelay(float* buffer, int store, double delay, double r
                      weights);  // no solve: this may be the audio thread
     for (int m = 0; m < 6; ++m) // oldest first: J + 3 - m calls ago
         m_weights[m] = weights[5 - m];
+}
+
+TAVO_REALIGN_STACK void ReverbLine::readRun(float* out, int frames) const
+{
+    // The six samples of call n are x[n..n + 5] of the line from the first call's oldest sample on,
+    // copied in order (across the line's end) before any of the run's writes.
+    const int padded = (frames + 3) & ~3;
+    float x[kMaxRun + 5];
+    int i = m_position + m_oldest;
+    if (i >= m_size)
+        i -= m_size;
+    const int count = padded + 5, first = std::min(count, m_size - i);
+    std::memcpy(x, m_buffer + i, sizeof(float) * static_cast<size_t>(first));
+    std::memcpy(x + first, m_buffer, sizeof(float) * static_cast<size_t>(count - first));
+    const float* w = m_weights;
+#if defined(TAVO_SSE2)
+    // read()'s sums in its order, for four calls in the lanes.
+    const __m128 w0 = _mm_set1_ps(w[0]), w1 = _mm_set1_ps(w[1]), w2 = _mm_set1_ps(w[2]);
+    const __m128 w3 = _mm_set1_ps(w[3]), w4 = _mm_set1_ps(w[4]), w5 = _mm_set1_ps(w[5]);
+    for (int n = 0; n < padded; n += 4)
+    {
+        const float* p = x + n;
+        const __m128 sum = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p), w0), _mm_mul_ps(_mm_loadu_ps(p + 1), w1)),
+                       _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p + 2), w2), _mm_mul_ps(_mm_loadu_ps(p + 3), w3))),
+            _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(p + 4), w4), _mm_mul_ps(_mm_loadu_ps(p + 5), w5)));
+        _mm_storeu_ps(out + n, flushDenormal4(sum));
+    }
+#else
+    for (int n = 0; n < frames; ++n)
+    {
+        const float* p = x + n;
+        out[n] = flushDenormal((p[0] * w[0] + p[1] * w[1]) + (p[2] * w[2] + p[3] * w[3]) +
+                               (p[4] * w[4] + p[5] * w[5]));
+    }
+#endif
 }

@@ -31,6 +31,10 @@ class ReverbLine
     float getdelay() const { return m_delay; }
     /** Read between samples (setbufferDelay). */
     bool isFractional() const { return m_fractional; }
+    /** Calls of a run whose reads all lie among the samples written before it (readRun). */
+    int runLimit() const { return m_fractional ? m_size - 6 : m_size; }
+    /** Longest run of readRun. */
+    static constexpr int kMaxRun = 64;
     /** Zeroes the line in use. */
     void mute()
     {
@@ -65,6 +69,19 @@ class ReverbLine
                 i = 0;
         }
         return scratch;
+    }
+    /**
+     * flushDenormal(read()) of the next `frames` calls (1..min(kMaxRun, runLimit())) to `out`, which
+     * has room for `frames` rounded up to four: the same numbers, for a line read between samples,
+     * four calls at a time. The run's own writes lie too close to be read within it, so the reads
+     * can all be made before the writes (writeRun).
+     */
+    void readRun(float* out, int frames) const;
+    /** writeAndAdvance of `frames` values in turn. */
+    void writeRun(const float* values, int frames)
+    {
+        for (int n = 0; n < frames; ++n)
+            writeAndAdvance(values[n]);
     }
     /** The weights of readSamples' samples. */
     const float* readWeights() const { return m_weights; }

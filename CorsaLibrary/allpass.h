@@ -16,6 +16,19 @@ class allpass : public ReverbLine
         return b - input;
     }
 
+    /** process of values[0..frames) in place (frames within kMaxRun and runLimit): the same numbers,
+     *  the run's reads made first (readRun). */
+    void processRun(float* values, int frames)
+    {
+        float reads[kMaxRun];
+        readRun(reads, frames);
+        for (int n = 0; n < frames; ++n)
+        {
+            writeAndAdvance(values[n] + reads[n] * m_feedback);
+            values[n] = reads[n] - values[n];
+        }
+    }
+
   private:
     float m_feedback = 0.0f;
 };

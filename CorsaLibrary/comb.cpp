@@ -5,13 +5,6 @@
 #if defined(TAVO_SSE2)
 namespace
 {
-/** flushDenormal on four lanes. */
-inline __m128 flushDenormal4(__m128 x)
-{
-    const __m128i exponent = _mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7f800000));
-    return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), x);
-}
-
 /** Two floats from p in the low lanes, 0 in the high ones. */
 inline __m128 loadPair(const float* p)
 {
@@ -19,27 +12,9 @@ inline __m128 loadPair(const float* p)
 }
 } // namespace
 
-TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* outputs)
+inline void comb::dampAndWriteFour(comb* four, const float* reads, float input)
 {
-    // The reads: each line's six products, turned so that each vector holds one product of all four
-    // lines, then summed as ReverbLine::read sums them.
-    float scratch[4][6];
-    __m128 row[4], pair[4];
-    for (int l = 0; l < 4; ++l)
-    {
-        const float* x = four[l].readSamples(scratch[l]);
-        const float* w = four[l].readWeights();
-        row[l] = _mm_mul_ps(_mm_loadu_ps(x), _mm_loadu_ps(w));
-        pair[l] = _mm_mul_ps(loadPair(x + 4), loadPair(w + 4));
-    }
-    _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
-    const __m128 low = _mm_unpacklo_ps(pair[0], pair[1]); // lines 0, 1: product 4, then 5
-    const __m128 high = _mm_unpacklo_ps(pair[2], pair[3]);
-    const __m128 fourth = _mm_movelh_ps(low, high), fifth = _mm_movehl_ps(high, low);
-    const __m128 y = flushDenormal4(_mm_add_ps(
-        _mm_add_ps(_mm_add_ps(row[0], row[1]), _mm_add_ps(row[2], row[3])), _mm_add_ps(fourth, fifth)));
-
-    // The damping low-pass (process, processSpaced) and the write.
+    const __m128 y = _mm_loadu_ps(reads);
     const comb& first = four[0];
     alignas(16) float before[4];
     int at = first.m_stateAt;
@@ -81,12 +56,70 @@ TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* output
         }
         c.writeAndAdvance(writes[l]);
     }
+}
+
+TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* outputs)
+{
+    // The reads: each line's six products, turned so that each vector holds one product of all four
+    // lines, then summed as ReverbLine::read sums them.
+    float scratch[4][6];
+    __m128 row[4], pair[4];
+    for (int l = 0; l < 4; ++l)
+    {
+        const float* x = four[l].readSamples(scratch[l]);
+        const float* w = four[l].readWeights();
+        row[l] = _mm_mul_ps(_mm_loadu_ps(x), _mm_loadu_ps(w));
+        pair[l] = _mm_mul_ps(loadPair(x + 4), loadPair(w + 4));
+    }
+    _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
+    const __m128 low = _mm_unpacklo_ps(pair[0], pair[1]); // lines 0, 1: product 4, then 5
+    const __m128 high = _mm_unpacklo_ps(pair[2], pair[3]);
+    const __m128 fourth = _mm_movelh_ps(low, high), fifth = _mm_movehl_ps(high, low);
+    const __m128 y = flushDenormal4(_mm_add_ps(
+        _mm_add_ps(_mm_add_ps(row[0], row[1]), _mm_add_ps(row[2], row[3])), _mm_add_ps(fourth, fifth)));
+
     _mm_storeu_ps(outputs, y);
+    dampAndWriteFour(four, outputs, input);
+}
+
+TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
+{
+    alignas(16) float reads[4][kMaxRun];
+    for (int l = 0; l < 4; ++l)
+        four[l].readRun(reads[l], frames);
+    for (int n = 0; n < frames; n += 4)
+    {
+        // Turned so that each row holds one call's reads of the four lines.
+        __m128 row[4];
+        for (int l = 0; l < 4; ++l)
+            row[l] = _mm_load_ps(&reads[l][n]);
+        _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
+        alignas(16) float call[4][4];
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps(call[k], row[k]);
+        for (int k = 0; k < 4 && n + k < frames; ++k)
+        {
+            dampAndWriteFour(four, call[k], input[n + k]);
+            for (int l = 0; l < 4; ++l)
+                sums[n + k] += call[k][l];
+        }
+    }
 }
 #else
 void comb::processFour(comb* four, float input, float* outputs)
 {
     for (int l = 0; l < 4; ++l)
         outputs[l] = four[l].process(input);
+}
+
+void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
+{
+    for (int n = 0; n < frames; ++n)
+    {
+        float outputs[4];
+        processFour(four, input[n], outputs);
+        for (int l = 0; l < 4; ++l)
+            sums[n] += outputs[l];
+    }
 }
 #endif

@@ -61,9 +61,18 @@ class comb : public ReverbLine
      * samples since (as the reverb's do). Audio thread.
      */
     static void processFour(comb* four, float input, float* outputs);
+    /**
+     * processFour for `frames` calls (1..ReverbLine::kMaxRun, within every line's runLimit) with
+     * inputs input[0..frames): each call's four outputs are added to sums[n] one line after the
+     * other. The same numbers; the reads are made for the whole run first (ReverbLine::readRun).
+     */
+    static void processFourRun(comb* four, const float* input, float* sums, int frames);
 
   private:
     static constexpr int kStates = 8;
+    /** The damping low-pass (process, processSpaced) and the write of four combs side by side,
+     *  given their reads (four floats). */
+    static void dampAndWriteFour(comb* four, const float* reads, float input);
     float processSpaced(float input, float y)
     {
         const auto at = [this](int back)

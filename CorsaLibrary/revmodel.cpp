@@ -178,6 +178,11 @@ void revmodel::setLines()
         place(m_leftAllpasses[i], m_allpassLines[2 * i], kAllpassTuning[i]);
         place(m_rightAllpasses[i], m_allpassLines[2 * i + 1], kAllpassTuning[i] + kStereoSpread);
     }
+    m_runLimit = ReverbLine::kMaxRun;
+    for (int i = 0; i < kCombCount; ++i)
+        m_runLimit = std::min({m_runLimit, m_leftCombs[i].runLimit(), m_rightCombs[i].runLimit()});
+    for (int i = 0; i < kAllpassCount; ++i)
+        m_runLimit = std::min({m_runLimit, m_leftAllpasses[i].runLimit(), m_rightAllpasses[i].runLimit()});
 }
 
 void revmodel::runLines(float mono, float* out)
@@ -216,19 +221,71 @@ void revmodel::runLines(float mono, float* out)
     out[1] = right;
 }
 
-float* revmodel::processmix(float* input, long /*frames*/, int /*skip*/)
+void revmodel::mixFrame(float inLeft, float inRight, const float* lines)
 {
-    float lines[2];
-    runLines((input[0] + input[1]) * m_inputGain, lines);
     // Each channel mixes the other's reverb output (not its already mixed frame) by the
     // cross gain; with width 1 the cross gain is 0.
-    m_frame[0] = lines[0] * m_wetSame + lines[1] * m_wetCross + input[0] * m_dry;
-    m_frame[1] = lines[1] * m_wetSame + lines[0] * m_wetCross + input[1] * m_dry;
+    m_frame[0] = lines[0] * m_wetSame + lines[1] * m_wetCross + inLeft * m_dry;
+    m_frame[1] = lines[1] * m_wetSame + lines[0] * m_wetCross + inRight * m_dry;
     if (std::fabs(m_frame[0]) > kOutputActivity)
         m_idleCount = 0;
     else
         ++m_idleCount;
+}
+
+float* revmodel::processmix(float* input, long /*frames*/, int /*skip*/)
+{
+    float lines[2];
+    runLines((input[0] + input[1]) * m_inputGain, lines);
+    mixFrame(input[0], input[1], lines);
     return m_frame;
+}
+
+void revmodel::processRun(const float* inL, const float* inR, float* outL, float* outR, int frames)
+{
+    if (!(m_sideBySide && m_leftCombs[0].isFractional()))
+    {
+        for (int n = 0; n < frames; ++n)
+        {
+            float input[2] = {inL[n], inR[n]};
+            const float* out = processmix(input, 1, 1);
+            outL[n] = out[0];
+            outR[n] = out[1];
+        }
+        return;
+    }
+    // Every line's reads lie at least a run behind its writes: each line runs a whole run before
+    // the next, in the order the sums of runLines need (the combs in turn, then the all-passes).
+    for (int start = 0; start < frames; start += m_runLimit)
+    {
+        const int count = std::min(m_runLimit, frames - start);
+        float mono[ReverbLine::kMaxRun], left[ReverbLine::kMaxRun], right[ReverbLine::kMaxRun];
+        for (int n = 0; n < count; ++n)
+        {
+            mono[n] = (inL[start + n] + inR[start + n]) * m_inputGain;
+            left[n] = right[n] = 0.0f;
+        }
+        static_assert(kCombCount % 4 == 0, "combs run in fours");
+        for (int i = 0; i < kCombCount; i += 4)
+        {
+            comb::processFourRun(&m_leftCombs[i], mono, left, count);
+            comb::processFourRun(&m_rightCombs[i], mono, right, count);
+        }
+        for (int i = 0; i < kAllpassCount; ++i)
+        {
+            m_leftAllpasses[i].processRun(left, count);
+            m_rightAllpasses[i].processRun(right, count);
+        }
+        for (int n = 0; n < count; ++n)
+        {
+            if (std::fabs(mono[n]) > kInputActivity)
+                m_idleCount = 0;
+            const float lines[2] = {left[n], right[n]};
+            mixFrame(inL[start + n], inR[start + n], lines);
+            outL[start + n] = m_frame[0];
+            outR[start + n] = m_frame[1];
+        }
+    }
 }
 
 void revmodel::processreplace(float* inL, float* inR, float* outL, float* outR, long frames, int skip)

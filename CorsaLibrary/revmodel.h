@@ -60,6 +60,10 @@ class revmodel
     /** Processes one stereo frame from input[0], input[1]; gives the output frame (two
      * floats owned by the reverb). frames and skip are not used. */
     float* processmix(float* input, long frames, int skip);
+    /** processmix of `frames` frames (inL[n], inR[n]) in turn to outL, outR: the same numbers. Where
+     *  the lines are read between samples, runs of calls are made line by line (the reads of a
+     *  run first, four calls at a time); m_frame is the last frame. */
+    void processRun(const float* inL, const float* inR, float* outL, float* outR, int frames);
     /** Block form: frames frames, each pointer advancing by skip floats per frame. */
     void processreplace(float* inL, float* inR, float* outL, float* outR, long frames, int skip);
     /** Restarts the count of quiet output frames. */
@@ -87,6 +91,8 @@ class revmodel
   private:
     /** Points every line at its store with its length for the time base. */
     void setLines();
+    /** The wet and dry mix of one frame from the lines' outputs, and the idle count. */
+    void mixFrame(float inLeft, float inRight, const float* lines);
     /** Runs both channels' combs and all-passes on one mono input; out = {left, right}. */
     void runLines(float mono, float* out);
 
@@ -115,4 +121,5 @@ class revmodel
     int64_t m_sampleRateWhole = static_cast<int64_t>(kVoicingRate);
     float m_timeBase = kVoicingRate; // rate that the line lengths and damping are set for
     bool m_sideBySide = true;
+    int m_runLimit = 1; // longest run of processRun line by line (every line's runLimit, kMaxRun)
 };

@@ -371,3 +371,50 @@ TEST(ReverbLines, CombsSideBySideGiveTheSameNumbers)
         EXPECT_GT(loudest, 0.01f) << rate;
     }
 }
+
+// A run of frames gives the numbers of the frames one by one, at every rate (line by line where the
+// lines are read between samples), for runs longer and shorter than the lines' own run limit and
+// of lengths that are no multiple of four, across the lines' ends and with the idle count.
+TEST(ReverbLines, RunsGiveTheNumbersOfFramesOneByOne)
+{
+    for (float rate : {44100.0f, 32000.0f, 48000.0f, 96000.0f, 192000.0f})
+    {
+        auto byRuns = std::make_unique<revmodel>(), byFrames = std::make_unique<revmodel>();
+        for (revmodel* reverb : {byRuns.get(), byFrames.get()})
+        {
+            reverb->setroomsize(0.9f);
+            reverb->setdamp(0.3f);
+            reverb->setwidth(0.3f);
+            reverb->setdry(0.25f);
+            reverb->setTimeBase(rate);
+        }
+        uint32_t noise = 12345;
+        int differing = 0, done = 0;
+        float loudest = 0.0f;
+        const int runs[] = {1, 3, 64, 130, 37, 4, 61};
+        for (int r = 0; done < 5 * 7200; ++r)
+        {
+            const int frames = runs[r % 7];
+            const auto size = static_cast<size_t>(frames);
+            std::vector<float> inL(size), inR(size), outL(size), outR(size);
+            for (int n = 0; n < frames; ++n, ++done)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                const float x = done < 7200 ? static_cast<float>(noise >> 8) / 8388608.0f - 1.0f : 0.0f;
+                inL[size_t(n)] = x;
+                inR[size_t(n)] = -0.5f * x;
+            }
+            byRuns->processRun(inL.data(), inR.data(), outL.data(), outR.data(), frames);
+            for (int n = 0; n < frames; ++n)
+            {
+                float in[2] = {inL[size_t(n)], inR[size_t(n)]};
+                const float* y = byFrames->processmix(in, 1, 1);
+                differing += y[0] != outL[size_t(n)] || y[1] != outR[size_t(n)];
+                loudest = std::max(loudest, std::fabs(y[0]));
+            }
+            ASSERT_EQ(byRuns->getIdleCount(), byFrames->getIdleCount()) << rate << " run " << r;
+        }
+        EXPECT_EQ(differing, 0) << rate;
+        EXPECT_GT(loudest, 0.01f) << rate;
+    }
+}
