@@ -643,25 +643,70 @@ void VstSynth::runOutput(const BlockSettings& block, float* left, float* right, 
     const bool gainChange = value(kGainChange) >= 0.5f;
     const float w = value(kReverbMix);
 
-    for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
+    // The sound box sample by sample, then the reverb over the run (its lines run a whole run at
+    // a time), then the fade, the pan and the sleep: the reverb's input depends on the sound box
+    // alone.
+    const auto count = static_cast<size_t>(frames);
+    float dryLeft[kRunFrames], dryRight[kRunFrames];
+    for (size_t i = 0; i < count; ++i)
     {
-        sounded = static_cast<int>(i) < soundingFrames;
-        if (sounded)
+        if (static_cast<int>(i) < soundingFrames)
         {
-            frameOut[0] = frameOut[1] = soundBoxSample(block, m_runMix[i], hiBoost, boxSize, gainChange);
+            dryLeft[i] = dryRight[i] = soundBoxSample(block, m_runMix[i], hiBoost, boxSize, gainChange);
             m_bodyRinging = true;
             m_ringOutQuiet = 0;
         }
         else
         {
-            frameOut[0] = m_runMix[i];
-            frameOut[1] = 0.0f;
+            dryLeft[i] = m_runMix[i];
+            dryRight[i] = 0.0f;
             clearMemory(hiBoostFilter);
             if (m_bodyRinging)
-                frameOut[0] = frameOut[1] = soundBoxRingOut();
+                dryLeft[i] = dryRight[i] = soundBoxRingOut();
         }
-        if (w > 0.0f || reverbFade > 0.0f)
-            reverbSample(block, w > 0.0f);
+    }
+
+    // The reverb runs while ReverbMix is above 0 and while it fades out after; the fade's steps
+    // depend on nothing else.
+    const bool fadingIn = w > 0.0f;
+    float fade[kRunFrames];
+    size_t reverbFrames = 0;
+    while (reverbFrames < count && (fadingIn || reverbFade > 0.0f))
+    {
+        if (fadingIn)
+            reverbFade = reverbFade < 1.0f ? reverbFade + block.fadeStep : 1.0f;
+        else
+        {
+            reverbFade -= block.fadeStep;
+            if (reverbFade < 1e-7f)
+                reverbFade = 0.0f;
+        }
+        fade[reverbFrames++] = reverbFade;
+    }
+    float wetLeft[kRunFrames], wetRight[kRunFrames];
+    if (reverbFrames > 0)
+    {
+        float inLeft[kRunFrames], inRight[kRunFrames];
+        for (size_t i = 0; i < reverbFrames; ++i)
+        {
+            inLeft[i] = dryLeft[i] * reverbInputGain + kReverbInputOffset;
+            inRight[i] = dryRight[i] * reverbInputGain + kReverbInputOffset;
+        }
+        reverb.processRun(inLeft, inRight, wetLeft, wetRight, static_cast<int>(reverbFrames));
+    }
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        sounded = static_cast<int>(i) < soundingFrames;
+        frameOut[0] = dryLeft[i];
+        frameOut[1] = dryRight[i];
+        if (i < reverbFrames)
+        {
+            const float outLeft = flushSubnormal(wetLeft[i]);
+            const float outRight = flushSubnormal(wetRight[i]);
+            frameOut[0] = outLeft * fade[i] + (1.0f - fade[i]) * frameOut[0];
+            frameOut[1] = outRight * fade[i] + (1.0f - fade[i]) * frameOut[1];
+        }
 
         float outLeft = frameOut[0], outRight = frameOut[1];
         if (block.pan)
@@ -737,28 +782,4 @@ inline float VstSynth::soundBoxRingOut()
         m_ringOutQuiet = 0;
     }
     return y;
-}
-
-inline void VstSynth::reverbSample(const BlockSettings& block, bool fadingIn)
-{
-    float input[2] = {frameOut[0] * reverbInputGain + kReverbInputOffset,
-                      frameOut[1] * reverbInputGain + kReverbInputOffset};
-    const float* out = reverb.processmix(input, 1, 1);
-    const float outLeft = flushSubnormal(out[0]);
-    const float outRight = flushSubnormal(out[1]);
-    if (fadingIn)
-    {
-        if (reverbFade < 1.0f)
-            reverbFade += block.fadeStep;
-        else
-            reverbFade = 1.0f;
-    }
-    else
-    {
-        reverbFade -= block.fadeStep;
-        if (reverbFade < 1e-7f)
-            reverbFade = 0.0f;
-    }
-    frameOut[0] = outLeft * reverbFade + (1.0f - reverbFade) * frameOut[0];
-    frameOut[1] = outRight * reverbFade + (1.0f - reverbFade) * frameOut[1];
 }

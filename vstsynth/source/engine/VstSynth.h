@@ -154,15 +154,14 @@ class VstSynth : public DspEngine
     /** The voices' sum per sample in slot order (with noise, coupler, key level and click);
      *  returns how many of the first samples have a sounding voice. */
     int runMix(const BlockSettings& block, int sounding, int frames);
-    /** Per sample: HiBoost and sound box (or its ring-out), gain, reverb, sleep and pan. */
+    /** HiBoost and sound box (or its ring-out) and gain per sample, the reverb and its fade (in
+     *  while ReverbMix is above 0, else out) over the run, then sleep and pan per sample. */
     void runOutput(const BlockSettings& block, float* left, float* right, int first, int frames,
                    int soundingFrames);
     /** One sample of the mix through HiBoost, the sound box, pressure and the smoothed gain. */
     float soundBoxSample(const BlockSettings& block, float x, bool hiBoost, float boxSize, bool gainChange);
     /** One sample of the sound box's ring-out after the last voice (0 once it has died away). */
     float soundBoxRingOut();
-    /** frameOut through the reverb and its fade (in while ReverbMix is above 0, else out). */
-    void reverbSample(const BlockSettings& block, bool fadingIn);
     /** The key click of one sounding voice (the click filter advances once per voice). */
     float clickSample(const BlockSettings& block, float input);
 
