@@ -144,9 +144,12 @@ struct ModulationDelay
  * Samples [from, to) of Tavo::tickpoly on four lanes; the carriers' sum goes to sums. With
  * kMasked, a lane advances only while the sample is below its frame count, and the operators'
  * last phases are kept for the read-out. kPhasesInRange: every phase plus increment is known to
- * stay finite and below 2^30, so the phase wrap needs no range check.
+ * stay finite and below 2^30, so the phase wrap needs no range check. kNewestSixAllLanes (unmasked
+ * delayed steps only): every lane's inputs are delayed and read by six rows from the newest on
+ * (48 and 96 kHz): the newest row is taken from the register it was made in, not through the
+ * ring, which keeps a store and a load off the path from one sample to the next.
  */
-template <bool kMasked, bool kPhasesInRange, bool kDelayed>
+template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false>
 inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
                  int from, int to, __m128i frames)
 {
@@ -215,14 +218,15 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                 newest[i] = fm[i];
                 const __m128* h = read + i;
                 __m128 sum;
-                if (points == Tavo::kModulationPoints) // every lane reads the same rows: a fixed count
+                if (kNewestSixAllLanes || points == Tavo::kModulationPoints) // the same rows: a fixed count
                 {
                     // In Tavo::setModulationInputs' order, so that both give the same sums.
                     constexpr int r = Tavo::kOperators; // from one row to the next
                     constexpr int last = Tavo::kModulationPoints - 1;
                     sum = _mm_mul_ps(w[last], h[last * r]);
-                    for (int j = last - 1; j >= 0; --j)
+                    for (int j = last - 1; j > 0; --j)
                         sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
+                    sum = _mm_add_ps(sum, _mm_mul_ps(w[0], kNewestSixAllLanes ? fm[i] : h[0]));
                 }
                 else
                 {
@@ -231,7 +235,7 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                         sum = _mm_add_ps(sum,
                                          _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
                 }
-                fm[i] = allLanes ? sum : select4(delayedLanes, sum, fm[i]);
+                fm[i] = kNewestSixAllLanes || allLanes ? sum : select4(delayedLanes, sum, fm[i]);
             }
         }
         else if (kDelayed)
@@ -358,7 +362,12 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         }
     }
 
-    if (inRange && delayed)
+    if (inRange && delayed && delay.allLanes && delay.first == 0 && delay.last + 1 == Tavo::kModulationPoints)
+    {
+        step<false, true, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else if (inRange && delayed)
     {
         step<false, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
         step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);

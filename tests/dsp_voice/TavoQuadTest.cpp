@@ -221,6 +221,65 @@ TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
     }
 }
 
+// Four lanes at one rate above 44.1 kHz whose inputs are all read from the newest row on (48 and
+// 96 kHz; at 192 kHz from a later row): the vector path's own case for them gives exactly the
+// numbers of the voices ticked one by one, lanes of equal and of unequal lengths.
+TEST(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
+{
+    for (float rate : {48000.0f, 96000.0f, 192000.0f})
+    {
+        std::vector<std::unique_ptr<Tavo>> reference, grouped;
+        for (size_t v : {4u, 5u, 7u, 0u})
+        {
+            VoiceSetup setup = kSetups[v];
+            setup.rate = rate;
+            for (auto* voices : {&reference, &grouped})
+            {
+                voices->push_back(std::make_unique<Tavo>());
+                setUp(*voices->back(), setup);
+            }
+        }
+        Sequence random;
+        std::array<std::array<float, TavoQuad::kMaxFrames>, TavoQuad::kLanes> output{};
+        TavoQuad quad;
+        int differing = 0;
+        for (int run = 0; run < 200; ++run)
+        {
+            const int length = 1 + random.below(TavoQuad::kMaxFrames);
+            std::array<Depths, TavoQuad::kMaxFrames * TavoQuad::kLanes> depths{};
+            for (Depths& d : depths)
+                d = {3.0f * random.uniform(), 2.4f * random.uniform(), 2.0f * random.uniform() - 1.0f,
+                     3.0f * random.uniform()};
+            std::array<int, TavoQuad::kLanes> frames{};
+            for (size_t l = 0; l < TavoQuad::kLanes; ++l)
+            {
+                frames[l] = run % 3 == 0 ? 1 + random.below(length) : length;
+                quad.setLane(static_cast<int>(l), grouped[l].get(), output[l].data());
+                for (int n = 0; n < frames[l]; ++n)
+                {
+                    const Depths& d = depths[static_cast<size_t>(n) * TavoQuad::kLanes + l];
+                    quad.setDepths(static_cast<int>(l), n, d.a, d.b, d.x, d.y);
+                }
+            }
+            quad.render();
+            for (size_t l = 0; l < TavoQuad::kLanes; ++l)
+                for (int n = 0; n < frames[l]; ++n)
+                {
+                    differing += reference[l]->tickpoly() != output[l][static_cast<size_t>(n)];
+                    const Depths& d = depths[static_cast<size_t>(n) * TavoQuad::kLanes + l];
+                    reference[l]->setToneA(d.a);
+                    reference[l]->setToneB(d.b);
+                    reference[l]->setToneX(d.x);
+                    reference[l]->setToneY(d.y);
+                }
+        }
+        EXPECT_EQ(differing, 0) << rate;
+        for (size_t l = 0; l < TavoQuad::kLanes; ++l)
+            for (int i = 0; i < Tavo::kOperators; ++i)
+                EXPECT_EQ(grouped[l]->getOperator(i).getFM(), reference[l]->getOperator(i).getFM()) << rate;
+    }
+}
+
 // A poisoned modulation input restarts the operator in the grouped form too, and a lane
 // without depths (or without a voice) renders nothing and leaves its voice alone.
 TEST_F(TavoQuadTest, PoisonedInputAndEmptyLanes)
