@@ -206,7 +206,24 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
     const int sooner = m_outputTap - 1, later = m_outputTap;
     const long length = m_lineLength;
     long next = write; // in a local: the stores into the line cannot change it
-    for (int m = 0; m < run; ++m)
+    int m = 0;
+#if defined(TAVO_SSE2)
+    // Four writes at a time where they lie in a row: the same sums in the same order.
+    const __m128 soonerShares = _mm_set1_ps(soonerShare), laterShares = _mm_set1_ps(laterShare);
+    const __m128 feedbacks = _mm_set1_ps(feedback);
+    for (; m + 4 <= run && next + 4 <= length; m += 4)
+    {
+        const __m128 back = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(newest + m - sooner), soonerShares),
+                                       _mm_mul_ps(_mm_loadu_ps(newest + m - later), laterShares));
+        const float* in = input + m * stride;
+        const __m128 x = _mm_setr_ps(in[0], in[stride], in[2 * stride], in[3 * stride]);
+        _mm_storeu_ps(line + next, _mm_add_ps(x, _mm_mul_ps(back, feedbacks)));
+        next += 4;
+        if (next == length)
+            next = 0;
+    }
+#endif
+    for (; m < run; ++m)
     {
         const float back = newest[m - sooner] * soonerShare + newest[m - later] * laterShare;
         line[next] = input[m * stride] + back * feedback;
