@@ -33,16 +33,21 @@ void ReverbLine::setbufferDelay(float* buffer, int store, double delay, double r
 
 TAVO_REALIGN_STACK void ReverbLine::readRun(float* out, int frames) const
 {
-    // The six samples of call n are x[n..n + 5] of the line from the first call's oldest sample on,
-    // copied in order (across the line's end) before any of the run's writes.
+    // The six samples of call n are x[n..n + 5] of the line from the first call's oldest sample on:
+    // the line itself where they lie in a row, else copied in order across the line's end.
     const int padded = (frames + 3) & ~3;
-    float x[kMaxRun + 5];
+    float copy[kMaxRun + 5];
     int i = m_position + m_oldest;
     if (i >= m_size)
         i -= m_size;
     const int count = padded + 5, first = std::min(count, m_size - i);
-    std::memcpy(x, m_buffer + i, sizeof(float) * static_cast<size_t>(first));
-    std::memcpy(x + first, m_buffer, sizeof(float) * static_cast<size_t>(count - first));
+    const float* x = m_buffer + i;
+    if (first < count)
+    {
+        std::memcpy(copy, x, sizeof(float) * static_cast<size_t>(first));
+        std::memcpy(copy + first, m_buffer, sizeof(float) * static_cast<size_t>(count - first));
+        x = copy;
+    }
     const float* w = m_weights;
 #if defined(TAVO_SSE2)
     // read()'s sums in its order, for four calls in the lanes.
