@@ -87,6 +87,28 @@ TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, flo
     alignas(16) float reads[4][kMaxRun];
     for (int l = 0; l < 4; ++l)
         four[l].readRun(reads[l], frames);
+
+    // dampAndWriteFour over the run with the four lines' damping in the lanes: the kept states in
+    // a local ring of vectors and the writes gathered per line, both put back after the run.
+    const comb& first = four[0];
+    alignas(16) float lanes[4];
+    __m128 kept[kStates];
+    for (size_t k = 0; k < kStates; ++k)
+    {
+        for (int l = 0; l < 4; ++l)
+            lanes[l] = four[l].m_states[k];
+        kept[k] = _mm_load_ps(lanes);
+    }
+    for (int l = 0; l < 4; ++l)
+        lanes[l] = four[l].m_filterState;
+    __m128 state = _mm_load_ps(lanes);
+    int at = first.m_stateAt;
+    const int sooner = first.m_stateTap, later = first.m_stateTap + 1; // samples back
+    const __m128 soonerShare = _mm_set1_ps(1.0f - first.m_stateFraction);
+    const __m128 laterShare = _mm_set1_ps(first.m_stateFraction);
+    const __m128 damping = _mm_set1_ps(first.m_damping), complement = _mm_set1_ps(first.m_dampingComplement);
+    const __m128 feedback = _mm_set1_ps(first.m_feedback);
+    alignas(16) float writes[4][kMaxRun];
     for (int n = 0; n < frames; n += 4)
     {
         // Turned so that each row holds one call's reads of the four lines.
@@ -94,15 +116,42 @@ TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, flo
         for (int l = 0; l < 4; ++l)
             row[l] = _mm_load_ps(&reads[l][n]);
         _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
-        alignas(16) float call[4][4];
-        for (int k = 0; k < 4; ++k)
-            _mm_store_ps(call[k], row[k]);
+        __m128 written[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
         for (int k = 0; k < 4 && n + k < frames; ++k)
         {
-            dampAndWriteFour(four, call[k], input[n + k]);
+            __m128 held = state;
+            if (first.m_spaced)
+            {
+                held = _mm_add_ps(_mm_mul_ps(kept[(at - sooner + 1) & (kStates - 1)], soonerShare),
+                                  _mm_mul_ps(kept[(at - later + 1) & (kStates - 1)], laterShare));
+                at = (at + 1) & (kStates - 1);
+            }
+            state = flushDenormal4(_mm_add_ps(_mm_mul_ps(held, damping), _mm_mul_ps(row[k], complement)));
+            if (first.m_spaced)
+                kept[at] = state;
+            written[k] = _mm_add_ps(_mm_set1_ps(input[n + k]), _mm_mul_ps(state, feedback));
+            alignas(16) float call[4];
+            _mm_store_ps(call, row[k]);
             for (int l = 0; l < 4; ++l)
-                sums[n + k] += call[k][l];
+                sums[n + k] += call[l];
         }
+        _MM_TRANSPOSE4_PS(written[0], written[1], written[2], written[3]);
+        for (int l = 0; l < 4; ++l)
+            _mm_store_ps(&writes[l][n], written[l]);
+    }
+    for (size_t k = 0; k < kStates; ++k)
+    {
+        _mm_store_ps(lanes, kept[k]);
+        for (int l = 0; l < 4; ++l)
+            four[l].m_states[k] = lanes[l];
+    }
+    _mm_store_ps(lanes, state);
+    for (int l = 0; l < 4; ++l)
+    {
+        comb& c = four[l];
+        c.m_filterState = lanes[l];
+        c.m_stateAt = at;
+        c.writeRun(writes[l], frames);
     }
 }
 #else
