@@ -73,8 +73,8 @@ class ReverbLine
     /**
      * flushDenormal(read()) of the next `frames` calls (1..min(kMaxRun, runLimit())) to `out`, which
      * has room for `frames` rounded up to four: the same numbers, for a line read between samples,
-     * four calls at a time. The run's own writes lie too close to be read within it, so the reads
-     * can all be made before the writes (writeRun).
+     * four calls at a time. A run that short reads only samples written before it, so its reads can
+     * all be made before its writes (writeRun).
      */
     void readRun(float* out, int frames) const;
     /** writeAndAdvance of `frames` values in turn. */
