@@ -154,18 +154,22 @@ void DelayL::readRunsInRow(const float* line, long length, long index, const flo
 {
     int m = 0;
 #if defined(TAVO_SSE2)
-    // Four outputs at a time, each lane one output: the same sums in the same order.
+    // Four outputs at a time, each lane one output: the same sums in the same order. The weights
+    // are spread over the lanes once, not for every four outputs.
     const float* x = line + index;
+    __m128 weights[kMerged];
+    for (int k = 0; k < count && k < kMerged; ++k)
+        weights[k] = _mm_set1_ps(w[k]);
     for (; m + 4 <= frames; m += 4)
     {
         __m128 s0 = _mm_setzero_ps(), s1 = s0, s2 = s0, s3 = s0;
         const float* at = x + m;
         for (int k = 0; k < count; k += 4)
         {
-            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k])));
-            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(at + k + 1), _mm_set1_ps(w[k + 1])));
-            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(at + k + 2), _mm_set1_ps(w[k + 2])));
-            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(at + k + 3), _mm_set1_ps(w[k + 3])));
+            s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_loadu_ps(at + k), weights[k]));
+            s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_loadu_ps(at + k + 1), weights[k + 1]));
+            s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_loadu_ps(at + k + 2), weights[k + 2]));
+            s3 = _mm_add_ps(s3, _mm_mul_ps(_mm_loadu_ps(at + k + 3), weights[k + 3]));
         }
         _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(s0, s1), _mm_add_ps(s2, s3)));
     }
