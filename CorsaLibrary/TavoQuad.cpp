@@ -331,36 +331,55 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
             delay.last =
                 std::max(delay.last, m_states[l]->m_modulationFirst + m_states[l]->m_modulationPoints - 1);
         }
-    alignas(16) float lanes[kLanes];
-    for (int j = 0; delayed && j <= delay.last; ++j)
+    // The histories and weights of the four voices, a row of each voice's floats at a time turned
+    // into vectors of the lanes (lanes without a delayed voice read zeros and write to a scratch).
+    static_assert(sizeof(TavoRenderState::m_modulationHistory) ==
+                      sizeof(float) * Tavo::kModulationHistory * Tavo::kOperators,
+                  "the history's rows follow each other");
+    static_assert(Tavo::kModulationHistory % 4 == 0, "the weights are read four at a time");
+    constexpr int kHistoryFloats = Tavo::kModulationHistory * Tavo::kOperators;
+    alignas(16) static const float kNoHistory[kHistoryFloats] = {};
+    alignas(16) float scratch[kHistoryFloats];
+    const float* histories[kLanes];
+    float* historiesBack[kLanes];
+    const float* weights[kLanes];
+    alignas(16) int32_t mask[kLanes];
+    for (size_t l = 0; l < kLanes; ++l)
     {
-        for (size_t l = 0; l < kLanes; ++l)
-        {
-            // A lane whose inputs act after one sample reads row 0 alone.
-            const TavoRenderState* voice = m_states[l];
-            lanes[l] = voice && m_frames[l] > 0 ? voice->m_modulationWeight[static_cast<size_t>(j)] : 0.0f;
-        }
-        delay.weight[j] = _mm_load_ps(lanes);
-        if (j == 0)
-        {
-            alignas(16) int32_t mask[kLanes];
-            for (size_t l = 0; l < kLanes; ++l)
-                mask[l] = m_states[l] && m_frames[l] > 0 && m_states[l]->m_modulationDelayed ? -1 : 0;
-            delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
-            delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
-        }
-        for (size_t i = 0; i < Tavo::kOperators; ++i)
-        {
-            for (size_t l = 0; l < kLanes; ++l)
-            {
-                const TavoRenderState* voice = m_states[l];
-                lanes[l] = voice && m_frames[l] > 0 && voice->m_modulationDelayed
-                               ? voice->m_modulationHistory[static_cast<size_t>(j)][i]
-                               : 0.0f;
-            }
-            delay.history[j][i] = _mm_load_ps(lanes);
-        }
+        TavoRenderState* voice = m_states[l];
+        const bool on = voice && m_frames[l] > 0;
+        const bool lane = on && voice->m_modulationDelayed;
+        histories[l] = lane ? voice->m_modulationHistory[0].data() : kNoHistory;
+        historiesBack[l] = lane ? voice->m_modulationHistory[0].data() : scratch;
+        // A lane whose inputs act after one sample reads row 0 alone.
+        weights[l] = on ? voice->m_modulationWeight.data() : kNoHistory;
+        mask[l] = lane ? -1 : 0;
     }
+    // Rows 0..last as floats, rounded up to whole vectors (rows beyond last go back unchanged).
+    const int historyFloats = delayed ? ((delay.last + 1) * Tavo::kOperators + 3) & ~3 : 0;
+    __m128* history = &delay.history[0][0];
+    for (int k = 0; k < historyFloats; k += 4)
+    {
+        __m128 v0 = _mm_loadu_ps(histories[0] + k), v1 = _mm_loadu_ps(histories[1] + k);
+        __m128 v2 = _mm_loadu_ps(histories[2] + k), v3 = _mm_loadu_ps(histories[3] + k);
+        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+        history[k] = v0;
+        history[k + 1] = v1;
+        history[k + 2] = v2;
+        history[k + 3] = v3;
+    }
+    for (int k = 0; delayed && k < Tavo::kModulationHistory; k += 4)
+    {
+        __m128 v0 = _mm_loadu_ps(weights[0] + k), v1 = _mm_loadu_ps(weights[1] + k);
+        __m128 v2 = _mm_loadu_ps(weights[2] + k), v3 = _mm_loadu_ps(weights[3] + k);
+        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+        delay.weight[k] = v0;
+        delay.weight[k + 1] = v1;
+        delay.weight[k + 2] = v2;
+        delay.weight[k + 3] = v3;
+    }
+    delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+    delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
 
     if (inRange && delayed && delay.allLanes && delay.first == 0 && delay.last + 1 == Tavo::kModulationPoints)
     {
@@ -387,17 +406,15 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         step<false, false, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
         step<true, false, false>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
     }
-    for (int j = 0; delayed && j <= delay.last; ++j)
-        for (size_t i = 0; i < Tavo::kOperators; ++i)
-        {
-            _mm_store_ps(lanes, delay.history[j][i]);
-            for (size_t l = 0; l < kLanes; ++l)
-            {
-                TavoRenderState* voice = m_states[l];
-                if (voice && m_frames[l] > 0 && voice->m_modulationDelayed)
-                    voice->m_modulationHistory[static_cast<size_t>(j)][i] = lanes[l];
-            }
-        }
+    for (int k = 0; k < historyFloats; k += 4)
+    {
+        __m128 v0 = history[k], v1 = history[k + 1], v2 = history[k + 2], v3 = history[k + 3];
+        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+        _mm_storeu_ps(historiesBack[0] + k, v0);
+        _mm_storeu_ps(historiesBack[1] + k, v1);
+        _mm_storeu_ps(historiesBack[2] + k, v2);
+        _mm_storeu_ps(historiesBack[3] + k, v3);
+    }
 
     // Scatter back.
     alignas(16) float lastPhase[Tavo::kOperators][kLanes];

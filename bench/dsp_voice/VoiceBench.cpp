@@ -67,13 +67,16 @@ void BM_TavoRenderStep(benchmark::State& state)
 }
 BENCHMARK(BM_TavoRenderStep);
 
-// The same step for four voices rendered side by side (items = voice samples).
+// The same step for four voices rendered side by side (items = voice samples), at a rate.
 void BM_TavoQuadRenderStep(benchmark::State& state)
 {
     Tavo voices[TavoQuad::kLanes];
     float outputs[TavoQuad::kLanes][TavoQuad::kMaxFrames];
     for (Tavo& voice : voices)
+    {
+        voice.setSampleRate(float(state.range(1)));
         setUpVoice(voice, state.range(0) != 0);
+    }
     TavoQuad quad;
     for (auto _ : state)
     {
@@ -95,7 +98,9 @@ void BM_TavoQuadRenderStep(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBlock * TavoQuad::kLanes);
 }
-BENCHMARK(BM_TavoQuadRenderStep)->Arg(0)->Arg(1)->ArgName("comb");
+BENCHMARK(BM_TavoQuadRenderStep)
+    ->ArgsProduct({{0, 1}, {44100, 48000, 96000, 192000}})
+    ->ArgNames({"comb", "rate"});
 
 // ADSR::tick in a moving segment (attack of 1.98 s, never ending here) and in sustain.
 void BM_ADSRTick(benchmark::State& state)

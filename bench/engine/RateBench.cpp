@@ -187,3 +187,20 @@ void presetsBlocksAndRates(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_CostPerSecondByRate)->Apply(presetsAndBlocks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TakeoverBlock)->Apply(presetsBlocksAndRates)->Unit(benchmark::kMicrosecond);
+
+// One held chord at one rate, for profiling a rate's path alone (perf record --benchmark_filter=...).
+void BM_HeldChordAtRate(benchmark::State& state)
+{
+    Engine engine(Preset(state.range(0)), double(state.range(2)), int(state.range(1)));
+    if (!engine.loaded)
+        state.SkipWithError("preset not found");
+    engine.press(0, true);
+    engine.renderFor(0.05);
+    for (auto _ : state)
+        engine.render();
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+    state.SetLabel(Preset(state.range(0)) == kDefaultSound ? "default sound" : "Wobble Bellows");
+}
+BENCHMARK(BM_HeldChordAtRate)
+    ->ArgsProduct({{kDefaultSound, kWobbleBellows}, {64, 512}, {44100, 48000, 96000, 192000}})
+    ->Unit(benchmark::kMicrosecond);
