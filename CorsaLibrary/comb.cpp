@@ -91,17 +91,22 @@ TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, flo
     // dampAndWriteFour over the run with the four lines' damping in the lanes: the kept states in
     // a local ring of vectors and the writes gathered per line, both put back after the run.
     const comb& first = four[0];
-    alignas(16) float lanes[4];
+    // The kept states and the filter state, turned into vectors of the four lines (four floats of
+    // each line at a time, not single floats read back as a vector).
+    static_assert(kStates % 4 == 0, "the kept states are turned four at a time");
     __m128 kept[kStates];
-    for (size_t k = 0; k < kStates; ++k)
+    for (size_t k = 0; k < kStates; k += 4)
     {
-        for (int l = 0; l < 4; ++l)
-            lanes[l] = four[l].m_states[k];
-        kept[k] = _mm_load_ps(lanes);
+        __m128 v0 = _mm_loadu_ps(&four[0].m_states[k]), v1 = _mm_loadu_ps(&four[1].m_states[k]);
+        __m128 v2 = _mm_loadu_ps(&four[2].m_states[k]), v3 = _mm_loadu_ps(&four[3].m_states[k]);
+        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+        kept[k] = v0;
+        kept[k + 1] = v1;
+        kept[k + 2] = v2;
+        kept[k + 3] = v3;
     }
-    for (int l = 0; l < 4; ++l)
-        lanes[l] = four[l].m_filterState;
-    __m128 state = _mm_load_ps(lanes);
+    __m128 state = _mm_setr_ps(four[0].m_filterState, four[1].m_filterState, four[2].m_filterState,
+                               four[3].m_filterState);
     int at = first.m_stateAt;
     const int sooner = first.m_stateTap, later = first.m_stateTap + 1; // samples back
     const __m128 soonerShare = _mm_set1_ps(1.0f - first.m_stateFraction);
@@ -111,10 +116,19 @@ TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, flo
     alignas(16) float writes[4][kMaxRun];
     for (int n = 0; n < frames; n += 4)
     {
-        // Turned so that each row holds one call's reads of the four lines.
+        // The outputs added to the sums line after line, four calls side by side; then turned so
+        // that each row holds one call's reads of the four lines.
         __m128 row[4];
         for (int l = 0; l < 4; ++l)
             row[l] = _mm_load_ps(&reads[l][n]);
+        if (n + 4 <= frames)
+            _mm_storeu_ps(
+                &sums[n],
+                _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(&sums[n]), row[0]), row[1]), row[2]),
+                           row[3]));
+        else
+            for (int k = n; k < frames; ++k)
+                sums[k] = sums[k] + reads[0][k] + reads[1][k] + reads[2][k] + reads[3][k];
         _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
         __m128 written[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
         for (int k = 0; k < 4 && n + k < frames; ++k)
@@ -130,21 +144,21 @@ TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, flo
             if (first.m_spaced)
                 kept[at] = state;
             written[k] = _mm_add_ps(_mm_set1_ps(input[n + k]), _mm_mul_ps(state, feedback));
-            alignas(16) float call[4];
-            _mm_store_ps(call, row[k]);
-            for (int l = 0; l < 4; ++l)
-                sums[n + k] += call[l];
         }
         _MM_TRANSPOSE4_PS(written[0], written[1], written[2], written[3]);
         for (int l = 0; l < 4; ++l)
             _mm_store_ps(&writes[l][n], written[l]);
     }
-    for (size_t k = 0; k < kStates; ++k)
+    for (size_t k = 0; k < kStates; k += 4)
     {
-        _mm_store_ps(lanes, kept[k]);
-        for (int l = 0; l < 4; ++l)
-            four[l].m_states[k] = lanes[l];
+        __m128 v0 = kept[k], v1 = kept[k + 1], v2 = kept[k + 2], v3 = kept[k + 3];
+        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+        _mm_storeu_ps(&four[0].m_states[k], v0);
+        _mm_storeu_ps(&four[1].m_states[k], v1);
+        _mm_storeu_ps(&four[2].m_states[k], v2);
+        _mm_storeu_ps(&four[3].m_states[k], v3);
     }
+    alignas(16) float lanes[4];
     _mm_store_ps(lanes, state);
     for (int l = 0; l < 4; ++l)
     {
