@@ -427,6 +427,10 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
 {
     const float* clickTable = block.click > 0 ? synthClick.data() : recordedClick.data();
     const bool tableRate = m_tableStep == 1.0; // one table entry per sample
+    // The click's last entries are 0: once the click sits on its last entry, every read there is 0.
+    constexpr int64_t kLastClick = kClickTableSize - 1;
+    const bool silentEnd = clickTable[kLastClick] == 0.0f && clickTable[kLastClick - 1] == 0.0f &&
+                           clickTable[kLastClick - 2] == 0.0f;
     for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
     {
         if (tableRate)
@@ -448,8 +452,10 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
             m_runNoise[i] =
                 block.breath * fittedBetween(breathNoise.data(), kBreathNoiseSize, noiseIndex,
                                              m_tableRead->weights(m_noiseFraction), nextNoiseIndex);
-            m_runClick[i] = fittedBetween(clickTable, kClickTableSize, clickIndex,
-                                          m_tableRead->weights(m_clickFraction), nextClickIndex);
+            m_runClick[i] = silentEnd && clickIndex == kLastClick
+                                ? 0.0f
+                                : fittedBetween(clickTable, kClickTableSize, clickIndex,
+                                                m_tableRead->weights(m_clickFraction), nextClickIndex);
         }
         float r = 1.0f;
         if (bellowsMode != 0)
