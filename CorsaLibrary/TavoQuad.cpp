@@ -274,51 +274,51 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     if (longest == 0)
         return;
 
-    // Gather: state, increments (multiplied in the operator's order) and the voices' depths.
-    alignas(16) float phase[Tavo::kOperators][kLanes] = {};
-    alignas(16) float increment[Tavo::kOperators][kLanes] = {};
-    alignas(16) float fm[Tavo::kOperators][kLanes] = {};
+    // Gather: state, increments (multiplied in the operator's order) and the voices' depths, each
+    // vector made from the four lanes' values in registers (lanes without a voice hold 0).
     Row& first = m_rows[0];
+    const ModuleFMop* operators[kLanes] = {};
     for (size_t l = 0; l < kLanes; ++l)
     {
         const TavoRenderState* voice = m_states[l];
-        if (!voice || m_frames[l] == 0)
-        {
-            first.a[l] = first.b[l] = first.x[l] = first.y[l] = 0.0f;
-            continue;
-        }
-        for (size_t i = 0; i < Tavo::kOperators; ++i)
-        {
-            const ModuleFMop& op = voice->m_operators[i];
-            phase[i][l] = op.m_phase;
-            increment[i][l] = op.m_pitch * op.m_ratio * op.m_hz * op.m_invSampleRate;
-            fm[i][l] = op.m_fm;
-        }
-        first.a[l] = voice->m_toneA;
-        first.b[l] = voice->m_toneB;
-        first.x[l] = voice->m_toneX;
-        first.y[l] = voice->m_toneY;
+        const bool on = voice && m_frames[l] > 0;
+        operators[l] = on ? voice->m_operators.data() : nullptr;
+        first.a[l] = on ? voice->m_toneA : 0.0f;
+        first.b[l] = on ? voice->m_toneB : 0.0f;
+        first.x[l] = on ? voice->m_toneX : 0.0f;
+        first.y[l] = on ? voice->m_toneY : 0.0f;
     }
     Operators ops;
-    for (int i = 0; i < Tavo::kOperators; ++i)
+    // Phases start within +-2^28 and advance by less than 2^20 cycles per sample: a phase plus
+    // its increment stays far below 2^30 for the whole run (after the first wrap |phase| <= 0.5).
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 inRangeLanes = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (size_t i = 0; i < Tavo::kOperators; ++i)
     {
-        ops.phase[i] = _mm_load_ps(phase[i]);
-        ops.increment[i] = _mm_load_ps(increment[i]);
-        ops.fm[i] = _mm_load_ps(fm[i]);
+        float phase[kLanes], increment[kLanes], fm[kLanes];
+        for (size_t l = 0; l < kLanes; ++l)
+        {
+            const ModuleFMop* op = operators[l] ? &operators[l][i] : nullptr;
+            phase[l] = op ? op->m_phase : 0.0f;
+            increment[l] = op ? op->m_pitch * op->m_ratio * op->m_hz * op->m_invSampleRate : 0.0f;
+            fm[l] = op ? op->m_fm : 0.0f;
+        }
+        ops.phase[i] = _mm_setr_ps(phase[0], phase[1], phase[2], phase[3]);
+        ops.increment[i] = _mm_setr_ps(increment[0], increment[1], increment[2], increment[3]);
+        ops.fm[i] = _mm_setr_ps(fm[0], fm[1], fm[2], fm[3]);
         ops.lastPhase[i] = ops.lastOut[i] = _mm_setzero_ps();
+        // |x| < limit is false for NaN, as std::fabs(x) < limit is.
+        inRangeLanes = _mm_and_ps(
+            inRangeLanes,
+            _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(ops.phase[i], absMask), _mm_set1_ps(268435456.0f)),
+                       _mm_cmplt_ps(_mm_and_ps(ops.increment[i], absMask), _mm_set1_ps(1048576.0f))));
     }
+    const bool inRange = _mm_movemask_ps(inRangeLanes) == 0xF;
 
     // Every lane runs its last sample in the masked steps, which keep the last phases.
     static_assert(sizeof(Row) == 16 * sizeof(float), "rows are four vectors");
     const float* rows = m_rows[0].a;
     const __m128i frames = _mm_setr_epi32(m_frames[0], m_frames[1], m_frames[2], m_frames[3]);
-    // Phases start within +-2^28 and advance by less than 2^20 cycles per sample: a phase plus
-    // its increment stays far below 2^30 for the whole run (after the first wrap |phase| <= 0.5).
-    bool inRange = true;
-    for (int i = 0; i < Tavo::kOperators; ++i)
-        for (size_t l = 0; l < kLanes; ++l)
-            inRange =
-                inRange && std::fabs(phase[i][l]) < 268435456.0f && std::fabs(increment[i][l]) < 1048576.0f;
     // Voices above 44.1 kHz: their modulation inputs' history and weights.
     ModulationDelay delay;
     bool delayed = false;
@@ -417,6 +417,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     }
 
     // Scatter back.
+    alignas(16) float phase[Tavo::kOperators][kLanes];
+    alignas(16) float fm[Tavo::kOperators][kLanes];
     alignas(16) float lastPhase[Tavo::kOperators][kLanes];
     alignas(16) float lastOut[Tavo::kOperators][kLanes];
     alignas(16) float lastMagnitude[Tavo::kOperators][kLanes];
