@@ -1,9 +1,12 @@
 // Per-sample cost of the reed voice and the envelope (items = samples).
 #include "ADSR.h"
+#include "DelayL.h"
 #include "Tavo.h"
 #include "TavoQuad.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace
 {
@@ -130,3 +133,30 @@ void BM_ADSRTick(benchmark::State& state)
 }
 BENCHMARK(BM_ADSRTick)->Arg(0)->Arg(1)->ArgName("sustain");
 } // namespace
+
+// The comb line of a voice in the first block of a glide of a semitone (10 ms, as a taken-over
+// voice's), a new glide every block, or holding still, at a rate (items = samples).
+void BM_CombBlock(benchmark::State& state)
+{
+    const bool glide = state.range(0) != 0;
+    const float rate = float(state.range(1));
+    DelayL line(0.0f, 44100);
+    line.setTapSpacing(rate / 44100.0f);
+    const float low = rate / 130.81f, high = rate / 138.59f; // C3 and C#3
+    line.setDelay(low);
+    std::vector<float> input(64, 0.01f), output(64);
+    float last = 0.0f;
+    bool up = true;
+    for (auto _ : state)
+    {
+        if (glide)
+        {
+            line.glideDelay(up ? high : low, int(0.01f * rate + 0.5f));
+            up = !up;
+        }
+        last = line.feedbackBlock(input.data(), 1, output.data(), 64, 0.5f, last);
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetItemsProcessed(state.iterations() * 64);
+}
+BENCHMARK(BM_CombBlock)->ArgsProduct({{0, 1}, {44100, 48000, 96000}})->ArgNames({"glide", "rate"});
