@@ -178,47 +178,37 @@ void DelayL::readRunsInRow(const float* line, long length, long index, const flo
         out[m] = readRun(line, length, index + m, w, count);
 }
 
-void DelayL::readTapsInRow(const float* line, long index, const float* w, int frames, float* out)
-{
-    int m = 0;
-#if defined(TAVO_SSE2)
-    const float* x = line + index;
-    for (; m + 4 <= frames; m += 4)
-    {
-        const float* at = x + m;
-        __m128 p[6];
-        for (int k = 0; k < 6; ++k)
-            p[k] = _mm_mul_ps(_mm_loadu_ps(at + k), _mm_set1_ps(w[k]));
-        _mm_storeu_ps(out + m, _mm_add_ps(_mm_add_ps(_mm_add_ps(p[0], p[1]), _mm_add_ps(p[2], p[3])),
-                                          _mm_add_ps(p[4], p[5])));
-    }
-#endif
-    for (; m < frames; ++m)
-        out[m] = readSix(line + index + m, w);
-}
-
 void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kept, unsigned& at,
                       const float* input, long stride, const float* outputs, int run, float feedback) const
 {
-    // The outputs fed back: the kept ones unrolled (oldest first), then the run's.
-    float fed[kOutputs + kLongestRun];
-    for (unsigned i = 0; i < kOutputs; ++i)
-        fed[i] = kept[(at + 1 + i) & (kOutputs - 1)];
-    std::copy(outputs, outputs + run, fed + kOutputs);
-    const float* newest = fed + kOutputs - 1;
+    // Write m feeds back newest(m - sooner) and newest(m - later): newest(j) is the run's output
+    // j - 1 for j >= 1, else the kept one j back from the last (newest(0)). Read where they lie,
+    // not copied into one row first (a row just stored would be read back before the stores land).
+    const auto newest = [&](int j)
+    { return j >= 1 ? outputs[j - 1] : kept[(at + static_cast<unsigned>(j)) & (kOutputs - 1)]; };
     const float laterShare = m_outputFraction, soonerShare = 1.0f - m_outputFraction;
     const int sooner = m_outputTap - 1, later = m_outputTap;
     const long length = m_lineLength;
     long next = write; // in a local: the stores into the line cannot change it
+    const auto writeOne = [&](int m)
+    {
+        const float back = newest(m - sooner) * soonerShare + newest(m - later) * laterShare;
+        line[next] = input[m * stride] + back * feedback;
+        if (++next == length)
+            next = 0;
+    };
     int m = 0;
 #if defined(TAVO_SSE2)
-    // Four writes at a time where they lie in a row: the same sums in the same order.
+    // The writes whose fed-back outputs are all the run's: four at a time where they lie in a row,
+    // the same sums in the same order.
+    for (; m < run && m <= later; ++m)
+        writeOne(m);
     const __m128 soonerShares = _mm_set1_ps(soonerShare), laterShares = _mm_set1_ps(laterShare);
     const __m128 feedbacks = _mm_set1_ps(feedback);
     for (; m + 4 <= run && next + 4 <= length; m += 4)
     {
-        const __m128 back = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(newest + m - sooner), soonerShares),
-                                       _mm_mul_ps(_mm_loadu_ps(newest + m - later), laterShares));
+        const __m128 back = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(outputs + m - sooner - 1), soonerShares),
+                                       _mm_mul_ps(_mm_loadu_ps(outputs + m - later - 1), laterShares));
         const float* in = input + m * stride;
         const __m128 x = _mm_setr_ps(in[0], in[stride], in[2 * stride], in[3 * stride]);
         _mm_storeu_ps(line + next, _mm_add_ps(x, _mm_mul_ps(back, feedbacks)));
@@ -228,16 +218,87 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
     }
 #endif
     for (; m < run; ++m)
-    {
-        const float back = newest[m - sooner] * soonerShare + newest[m - later] * laterShare;
-        line[next] = input[m * stride] + back * feedback;
-        if (++next == length)
-            next = 0;
-    }
+        writeOne(m);
     write = next;
-    for (unsigned i = 0; i < kOutputs; ++i)
-        kept[(at + static_cast<unsigned>(run) + 1 + i) & (kOutputs - 1)] = fed[run + i];
+    // The run's last outputs join the kept ones (the newest at `at` + run).
+    for (int k = std::max(0, run - kOutputs); k < run; ++k)
+        kept[(at + static_cast<unsigned>(k) + 1) & (kOutputs - 1)] = outputs[k];
     at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
+}
+
+int DelayL::glideSteps(int count, float* delays, float* shares) const
+{
+    // coarse = d / spacing, whole = floor(coarse): delays are held at 3 x spacing or more, so
+    // coarse is at least 3 and below 2^31, where truncation is the floor.
+    float delay = m_delay;
+    int m = 0;
+#if defined(TAVO_SSE2)
+    const __m128 spacing = _mm_set1_ps(m_spacing), tapWhole = _mm_set1_ps(m_tapWhole);
+    for (; m + 4 <= count; m += 4)
+    {
+        const float d0 = heldTapDelay(delay + m_glideStep);
+        const float d1 = heldTapDelay(d0 + m_glideStep);
+        const float d2 = heldTapDelay(d1 + m_glideStep);
+        delay = heldTapDelay(d2 + m_glideStep);
+        const __m128 four = _mm_setr_ps(d0, d1, d2, delay); // from registers, not read back
+        _mm_storeu_ps(delays + m, four);
+        const __m128 coarse = _mm_div_ps(four, spacing);
+        const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(coarse));
+        _mm_storeu_ps(shares + m, _mm_sub_ps(coarse, whole));
+        const int moved = _mm_movemask_ps(_mm_cmpneq_ps(whole, tapWhole));
+        if (moved != 0)
+        {
+            int first = 0;
+            while (!(moved & (1 << first)))
+                ++first;
+            return m + first;
+        }
+    }
+#endif
+    for (; m < count; ++m)
+    {
+        delay = heldTapDelay(delay + m_glideStep);
+        const float coarse = delay / m_spacing;
+        const float whole = std::floor(coarse);
+        if (whole != m_tapWhole)
+            break;
+        delays[m] = delay;
+        shares[m] = coarse - whole;
+    }
+    return m;
+}
+
+void DelayL::readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& later, const float* shares,
+                              int frames, float* out)
+{
+    int m = 0;
+#if defined(TAVO_SSE2)
+    // Four outputs at a time, each tap's six products summed as readSix sums them.
+    const float* x = line + sooner.index;
+    const float* y = line + later.index;
+    __m128 v[6], w[6];
+    for (int k = 0; k < 6; ++k)
+    {
+        v[k] = _mm_set1_ps(sooner.weight[k]);
+        w[k] = _mm_set1_ps(later.weight[k]);
+    }
+    const auto six = [](const float* at, const __m128* weight)
+    {
+        __m128 p[6];
+        for (int k = 0; k < 6; ++k)
+            p[k] = _mm_mul_ps(_mm_loadu_ps(at + k), weight[k]);
+        return _mm_add_ps(_mm_add_ps(_mm_add_ps(p[0], p[1]), _mm_add_ps(p[2], p[3])), _mm_add_ps(p[4], p[5]));
+    };
+    for (; m + 4 <= frames; m += 4)
+    {
+        const __m128 share = _mm_loadu_ps(shares + m);
+        _mm_storeu_ps(out + m, _mm_add_ps(_mm_mul_ps(six(x + m, v), _mm_sub_ps(_mm_set1_ps(1.0f), share)),
+                                          _mm_mul_ps(six(y + m, w), share)));
+    }
+#endif
+    for (; m < frames; ++m)
+        out[m] = readSix(line + sooner.index + m, sooner.weight) * (1.0f - shares[m]) +
+                 readSix(line + later.index + m, later.weight) * shares[m];
 }
 
 int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)
@@ -256,29 +317,16 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
         std::min({static_cast<long>(std::min(frames, kLongestRun)), static_cast<long>(m_glideLeft - 1),
                   behind(m_sooner.index) - 5, behind(m_later.index) - 5, m_lineLength - m_sooner.index - 5,
                   m_lineLength - m_later.index - 5});
-    float shares[kLongestRun];
-    float delay = m_delay;
-    int run = 0;
-    for (; run < most; ++run)
-    {
-        const float d = heldTapDelay(delay + m_glideStep);
-        const float coarse = d / m_spacing;
-        const float whole = std::floor(coarse);
-        if (whole != m_tapWhole)
-            break;
-        delay = d;
-        shares[run] = coarse - whole;
-    }
+    // The delays of the steps in turn (each step adds to the last one) and their shares, while the
+    // whole part stays.
+    float delays[kLongestRun], shares[kLongestRun];
+    const int run = glideSteps(static_cast<int>(most), delays, shares);
     if (run < 4)
         return 0;
-    m_delay = delay;
+    m_delay = delays[run - 1];
     m_laterShare = shares[run - 1];
     m_glideLeft -= run;
-    float sooner[kLongestRun], later[kLongestRun];
-    readTapsInRow(m_line.data(), m_sooner.index, m_sooner.weight, run, sooner);
-    readTapsInRow(m_line.data(), m_later.index, m_later.weight, run, later);
-    for (int m = 0; m < run; ++m)
-        output[m] = sooner[m] * (1.0f - shares[m]) + later[m] * shares[m];
+    readTwoTapsInRow(m_line.data(), m_sooner, m_later, shares, run, output);
     auto at = static_cast<unsigned>(m_outputAt);
     writeRun(m_line.data(), m_writeIndex, m_outputs, at, input, stride, output, run, feedback);
     m_outputAt = static_cast<int>(at);

@@ -197,8 +197,13 @@ class DelayL
     /** out[m] = readRun(line, length, index + m, w, count) for m < frames, the runs all in a row. */
     static void readRunsInRow(const float* line, long length, long index, const float* w, int count,
                               int frames, float* out);
-    /** out[m] = readTap of a tap at index + m for m < frames, the taps all in a row. */
-    static void readTapsInRow(const float* line, long index, const float* w, int frames, float* out);
+    /** Up to `count` next steps of a glide while the whole part of d / spacing stays m_tapWhole:
+     *  how many, their delays (as stepGlide makes them) to `delays` and shares to `shares`. */
+    int glideSteps(int count, float* delays, float* shares) const;
+    /** out[m] = the sooner tap's read x (1 - shares[m]) + the later tap's x shares[m], both taps
+     *  moved on by m (frames up to kLongestRun, the reads in a row). */
+    static void readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& later, const float* shares,
+                                 int frames, float* out);
     static float readSix(const float* x, const float* w)
     {
         return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
