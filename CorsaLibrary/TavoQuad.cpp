@@ -149,7 +149,8 @@ struct ModulationDelay
  * (48 and 96 kHz): the newest row is taken from the register it was made in, not through the
  * ring, which keeps a store and a load off the path from one sample to the next.
  */
-template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false>
+template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false,
+          bool kKeepLast = false>
 inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
                  int from, int to, __m128i frames)
 {
@@ -193,7 +194,14 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
                 ops.phase[i] = select4(active, p, ops.phase[i]);
             }
             else
+            {
+                if (kKeepLast)
+                {
+                    ops.lastPhase[i] = ops.phase[i];
+                    ops.lastOut[i] = q;
+                }
                 ops.phase[i] = p;
+            }
         }
         // Bank 1: operator 3 follows operator 2; bank 2: operator 6 follows operator 4.
         __m128 fm[Tavo::kOperators];
@@ -315,7 +323,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     }
     const bool inRange = _mm_movemask_ps(inRangeLanes) == 0xF;
 
-    // Every lane runs its last sample in the masked steps, which keep the last phases.
+    // Every lane's last sample keeps the operators' last phases: in the masked steps, or in the
+    // last unmasked one where every lane renders as many samples (the delayed inputs' case below).
     static_assert(sizeof(Row) == 16 * sizeof(float), "rows are four vectors");
     const float* rows = m_rows[0].a;
     const __m128i frames = _mm_setr_epi32(m_frames[0], m_frames[1], m_frames[2], m_frames[3]);
@@ -381,10 +390,23 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
     delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
 
+    // With delayed inputs the masked steps move the whole history every sample: when every lane
+    // renders as many samples, the last one runs unmasked as well.
+    const bool even = shortest == longest;
     if (inRange && delayed && delay.allLanes && delay.first == 0 && delay.last + 1 == Tavo::kModulationPoints)
     {
         step<false, true, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
-        step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+        if (even)
+            step<false, true, true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest,
+                                                frames);
+        else
+            step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else if (inRange && delayed && even)
+    {
+        step<false, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+        step<false, true, true, false, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest,
+                                             frames);
     }
     else if (inRange && delayed)
     {

@@ -276,7 +276,15 @@ TEST(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
         EXPECT_EQ(differing, 0) << rate;
         for (size_t l = 0; l < TavoQuad::kLanes; ++l)
             for (int i = 0; i < Tavo::kOperators; ++i)
-                EXPECT_EQ(grouped[l]->getOperator(i).getFM(), reference[l]->getOperator(i).getFM()) << rate;
+            {
+                // The state the last sample leaves, which the last run (of equal lanes) keeps.
+                const ModuleFMop& a = grouped[l]->getOperator(i);
+                const ModuleFMop& e = reference[l]->getOperator(i);
+                EXPECT_EQ(a.getFM(), e.getFM()) << rate;
+                EXPECT_EQ(a.getLastPhase(), e.getLastPhase()) << rate;
+                EXPECT_EQ(a.getLastOutPhase(), e.getLastOutPhase()) << rate;
+                EXPECT_EQ(a.getLastMagnitude(), e.getLastMagnitude()) << rate;
+            }
     }
 }
 
