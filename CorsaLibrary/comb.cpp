@@ -82,93 +82,147 @@ TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* output
     dampAndWriteFour(four, outputs, input);
 }
 
-TAVO_REALIGN_STACK void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
+template <int G>
+TAVO_REALIGN_STACK void comb::processGroupsRun(comb* const* groups, const float* input, float* const* sums,
+                                               int frames)
 {
-    alignas(16) float reads[4][kMaxRun];
-    for (int l = 0; l < 4; ++l)
-        four[l].readRun(reads[l], frames);
+    // dampAndWriteFour over the run for G groups of four lines side by side (their damping chains
+    // overlap): the lines' reads made first, the kept states in a local ring of vectors, the
+    // newest of them in a register, and the writes gathered per line, all put back after the run.
+    alignas(16) float reads[G][4][kMaxRun];
+    for (int g = 0; g < G; ++g)
+        for (int l = 0; l < 4; ++l)
+            groups[g][l].readRun(reads[g][l], frames);
 
-    // dampAndWriteFour over the run with the four lines' damping in the lanes: the kept states in
-    // a local ring of vectors and the writes gathered per line, both put back after the run.
-    const comb& first = four[0];
-    // The kept states and the filter state, turned into vectors of the four lines (four floats of
-    // each line at a time, not single floats read back as a vector).
+    const comb& first = groups[0][0];
+    // The kept states, turned into vectors of the four lines (four floats of each line at a time,
+    // not single floats read back as a vector).
     static_assert(kStates % 4 == 0, "the kept states are turned four at a time");
-    __m128 kept[kStates];
-    for (size_t k = 0; k < kStates; k += 4)
+    __m128 kept[G][kStates];
+    __m128 state[G], newest[G];
+    int at[G];
+    for (int g = 0; g < G; ++g)
     {
-        __m128 v0 = _mm_loadu_ps(&four[0].m_states[k]), v1 = _mm_loadu_ps(&four[1].m_states[k]);
-        __m128 v2 = _mm_loadu_ps(&four[2].m_states[k]), v3 = _mm_loadu_ps(&four[3].m_states[k]);
-        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-        kept[k] = v0;
-        kept[k + 1] = v1;
-        kept[k + 2] = v2;
-        kept[k + 3] = v3;
-    }
-    __m128 state = _mm_setr_ps(four[0].m_filterState, four[1].m_filterState, four[2].m_filterState,
+        const comb* four = groups[g];
+        for (size_t k = 0; k < kStates; k += 4)
+        {
+            __m128 v0 = _mm_loadu_ps(&four[0].m_states[k]), v1 = _mm_loadu_ps(&four[1].m_states[k]);
+            __m128 v2 = _mm_loadu_ps(&four[2].m_states[k]), v3 = _mm_loadu_ps(&four[3].m_states[k]);
+            _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+            kept[g][k] = v0;
+            kept[g][k + 1] = v1;
+            kept[g][k + 2] = v2;
+            kept[g][k + 3] = v3;
+        }
+        state[g] = _mm_setr_ps(four[0].m_filterState, four[1].m_filterState, four[2].m_filterState,
                                four[3].m_filterState);
-    int at = first.m_stateAt;
+        at[g] = four[0].m_stateAt;
+        newest[g] = kept[g][at[g]];
+    }
+    const bool spaced = first.m_spaced;
     const int sooner = first.m_stateTap, later = first.m_stateTap + 1; // samples back
     const __m128 soonerShare = _mm_set1_ps(1.0f - first.m_stateFraction);
     const __m128 laterShare = _mm_set1_ps(first.m_stateFraction);
     const __m128 damping = _mm_set1_ps(first.m_damping), complement = _mm_set1_ps(first.m_dampingComplement);
     const __m128 feedback = _mm_set1_ps(first.m_feedback);
-    alignas(16) float writes[4][kMaxRun];
+    alignas(16) float writes[G][4][kMaxRun];
     for (int n = 0; n < frames; n += 4)
     {
         // The outputs added to the sums line after line, four calls side by side; then turned so
         // that each row holds one call's reads of the four lines.
-        __m128 row[4];
-        for (int l = 0; l < 4; ++l)
-            row[l] = _mm_load_ps(&reads[l][n]);
-        if (n + 4 <= frames)
-            _mm_storeu_ps(
-                &sums[n],
-                _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(&sums[n]), row[0]), row[1]), row[2]),
-                           row[3]));
-        else
-            for (int k = n; k < frames; ++k)
-                sums[k] = sums[k] + reads[0][k] + reads[1][k] + reads[2][k] + reads[3][k];
-        _MM_TRANSPOSE4_PS(row[0], row[1], row[2], row[3]);
-        __m128 written[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-        for (int k = 0; k < 4 && n + k < frames; ++k)
+        __m128 row[G][4];
+        for (int g = 0; g < G; ++g)
         {
-            __m128 held = state;
-            if (first.m_spaced)
-            {
-                held = _mm_add_ps(_mm_mul_ps(kept[(at - sooner + 1) & (kStates - 1)], soonerShare),
-                                  _mm_mul_ps(kept[(at - later + 1) & (kStates - 1)], laterShare));
-                at = (at + 1) & (kStates - 1);
-            }
-            state = flushDenormal4(_mm_add_ps(_mm_mul_ps(held, damping), _mm_mul_ps(row[k], complement)));
-            if (first.m_spaced)
-                kept[at] = state;
-            written[k] = _mm_add_ps(_mm_set1_ps(input[n + k]), _mm_mul_ps(state, feedback));
+            for (int l = 0; l < 4; ++l)
+                row[g][l] = _mm_load_ps(&reads[g][l][n]);
+            float* sum = sums[g];
+            if (n + 4 <= frames)
+                _mm_storeu_ps(
+                    &sum[n],
+                    _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_loadu_ps(&sum[n]), row[g][0]), row[g][1]),
+                                          row[g][2]),
+                               row[g][3]));
+            else
+                for (int k = n; k < frames; ++k)
+                    sum[k] = sum[k] + reads[g][0][k] + reads[g][1][k] + reads[g][2][k] + reads[g][3][k];
+            _MM_TRANSPOSE4_PS(row[g][0], row[g][1], row[g][2], row[g][3]);
         }
-        _MM_TRANSPOSE4_PS(written[0], written[1], written[2], written[3]);
+        __m128 written[G][4];
+        for (int g = 0; g < G; ++g)
+            for (int k = 0; k < 4; ++k)
+                written[g][k] = _mm_setzero_ps();
+        for (int k = 0; k < 4 && n + k < frames; ++k)
+            for (int g = 0; g < G; ++g)
+            {
+                __m128 held = state[g];
+                if (spaced)
+                {
+                    const __m128 soonerState =
+                        sooner == 1 ? newest[g] : kept[g][(at[g] - sooner + 1) & (kStates - 1)];
+                    held = _mm_add_ps(_mm_mul_ps(soonerState, soonerShare),
+                                      _mm_mul_ps(kept[g][(at[g] - later + 1) & (kStates - 1)], laterShare));
+                    at[g] = (at[g] + 1) & (kStates - 1);
+                }
+                state[g] =
+                    flushDenormal4(_mm_add_ps(_mm_mul_ps(held, damping), _mm_mul_ps(row[g][k], complement)));
+                if (spaced)
+                {
+                    kept[g][at[g]] = state[g];
+                    newest[g] = state[g];
+                }
+                written[g][k] = _mm_add_ps(_mm_set1_ps(input[n + k]), _mm_mul_ps(state[g], feedback));
+            }
+        for (int g = 0; g < G; ++g)
+        {
+            _MM_TRANSPOSE4_PS(written[g][0], written[g][1], written[g][2], written[g][3]);
+            for (int l = 0; l < 4; ++l)
+                _mm_store_ps(&writes[g][l][n], written[g][l]);
+        }
+    }
+    for (int g = 0; g < G; ++g)
+    {
+        comb* four = groups[g];
+        for (size_t k = 0; k < kStates; k += 4)
+        {
+            __m128 v0 = kept[g][k], v1 = kept[g][k + 1], v2 = kept[g][k + 2], v3 = kept[g][k + 3];
+            _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+            _mm_storeu_ps(&four[0].m_states[k], v0);
+            _mm_storeu_ps(&four[1].m_states[k], v1);
+            _mm_storeu_ps(&four[2].m_states[k], v2);
+            _mm_storeu_ps(&four[3].m_states[k], v3);
+        }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, state[g]);
         for (int l = 0; l < 4; ++l)
-            _mm_store_ps(&writes[l][n], written[l]);
-    }
-    for (size_t k = 0; k < kStates; k += 4)
-    {
-        __m128 v0 = kept[k], v1 = kept[k + 1], v2 = kept[k + 2], v3 = kept[k + 3];
-        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-        _mm_storeu_ps(&four[0].m_states[k], v0);
-        _mm_storeu_ps(&four[1].m_states[k], v1);
-        _mm_storeu_ps(&four[2].m_states[k], v2);
-        _mm_storeu_ps(&four[3].m_states[k], v3);
-    }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, state);
-    for (int l = 0; l < 4; ++l)
-    {
-        comb& c = four[l];
-        c.m_filterState = lanes[l];
-        c.m_stateAt = at;
-        c.writeRun(writes[l], frames);
+        {
+            comb& c = four[l];
+            c.m_filterState = lanes[l];
+            c.m_stateAt = at[g];
+            c.writeRun(writes[g][l], frames);
+        }
     }
 }
+
+void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
+{
+    processGroupsRun<1>(&four, input, &sums, frames);
+}
+
+void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums, float* otherSums,
+                           int frames)
+{
+    comb* groups[2] = {four, otherFour};
+    float* both[2] = {sums, otherSums};
+    processGroupsRun<2>(groups, input, both, frames);
+}
 #else
+void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums, float* otherSums,
+                           int frames)
+{
+    processFourRun(four, input, sums, frames);
+    processFourRun(otherFour, input, otherSums, frames);
+}
+
 void comb::processFour(comb* four, float input, float* outputs)
 {
     for (int l = 0; l < 4; ++l)

@@ -267,10 +267,7 @@ void revmodel::processRun(const float* inL, const float* inR, float* outL, float
         }
         static_assert(kCombCount % 4 == 0, "combs run in fours");
         for (int i = 0; i < kCombCount; i += 4)
-        {
-            comb::processFourRun(&m_leftCombs[i], mono, left, count);
-            comb::processFourRun(&m_rightCombs[i], mono, right, count);
-        }
+            comb::processEightRun(&m_leftCombs[i], &m_rightCombs[i], mono, left, right, count);
         for (int i = 0; i < kAllpassCount; ++i)
         {
             m_leftAllpasses[i].processRun(left, count);
