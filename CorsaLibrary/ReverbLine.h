@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 /**
  * The delay line shared by the reverb's combs and all-passes: storage owned by the
  * reverb, of which the first `size` samples are in use, and the read/write position.
@@ -77,11 +79,16 @@ class ReverbLine
      * all be made before its writes (writeRun).
      */
     void readRun(float* out, int frames) const;
-    /** writeAndAdvance of `frames` values in turn. */
+    /** writeAndAdvance of `frames` values (at most the line's size) in turn: copied up to the
+     *  line's end, the rest from its start. */
     void writeRun(const float* values, int frames)
     {
-        for (int n = 0; n < frames; ++n)
-            writeAndAdvance(values[n]);
+        const int first = std::min(frames, m_size - m_position);
+        std::copy(values, values + first, m_buffer + m_position);
+        std::copy(values + first, values + frames, m_buffer);
+        m_position += frames;
+        if (m_position >= m_size)
+            m_position -= m_size;
     }
     /** The weights of readSamples' samples. */
     const float* readWeights() const { return m_weights; }

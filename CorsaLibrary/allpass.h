@@ -20,13 +20,14 @@ class allpass : public ReverbLine
      *  the run's reads made first (readRun). */
     void processRun(float* values, int frames)
     {
-        float reads[kMaxRun];
+        float reads[kMaxRun], writes[kMaxRun];
         readRun(reads, frames);
         for (int n = 0; n < frames; ++n)
         {
-            writeAndAdvance(values[n] + reads[n] * m_feedback);
+            writes[n] = values[n] + reads[n] * m_feedback;
             values[n] = reads[n] - values[n];
         }
+        writeRun(writes, frames);
     }
 
   private:
