@@ -226,23 +226,21 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
     at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
 }
 
-int DelayL::glideSteps(int count, float* delays, float* shares) const
+int DelayL::glideSteps(int count, float* shares, float& delay) const
 {
     // coarse = d / spacing, whole = floor(coarse): delays are held at 3 x spacing or more, so
     // coarse is at least 3 and below 2^31, where truncation is the floor.
-    float delay = m_delay;
     int m = 0;
 #if defined(TAVO_SSE2)
     const __m128 spacing = _mm_set1_ps(m_spacing), tapWhole = _mm_set1_ps(m_tapWhole);
     for (; m + 4 <= count; m += 4)
     {
-        const float d0 = heldTapDelay(delay + m_glideStep);
-        const float d1 = heldTapDelay(d0 + m_glideStep);
-        const float d2 = heldTapDelay(d1 + m_glideStep);
-        delay = heldTapDelay(d2 + m_glideStep);
-        const __m128 four = _mm_setr_ps(d0, d1, d2, delay); // from registers, not read back
-        _mm_storeu_ps(delays + m, four);
-        const __m128 coarse = _mm_div_ps(four, spacing);
+        alignas(16) float d[4];
+        d[0] = heldTapDelay(delay + m_glideStep);
+        d[1] = heldTapDelay(d[0] + m_glideStep);
+        d[2] = heldTapDelay(d[1] + m_glideStep);
+        d[3] = heldTapDelay(d[2] + m_glideStep);
+        const __m128 coarse = _mm_div_ps(_mm_setr_ps(d[0], d[1], d[2], d[3]), spacing); // from registers
         const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(coarse));
         _mm_storeu_ps(shares + m, _mm_sub_ps(coarse, whole));
         const int moved = _mm_movemask_ps(_mm_cmpneq_ps(whole, tapWhole));
@@ -251,18 +249,21 @@ int DelayL::glideSteps(int count, float* delays, float* shares) const
             int first = 0;
             while (!(moved & (1 << first)))
                 ++first;
+            if (first > 0)
+                delay = d[first - 1];
             return m + first;
         }
+        delay = d[3];
     }
 #endif
     for (; m < count; ++m)
     {
-        delay = heldTapDelay(delay + m_glideStep);
-        const float coarse = delay / m_spacing;
+        const float d = heldTapDelay(delay + m_glideStep);
+        const float coarse = d / m_spacing;
         const float whole = std::floor(coarse);
         if (whole != m_tapWhole)
             break;
-        delays[m] = delay;
+        delay = d;
         shares[m] = coarse - whole;
     }
     return m;
@@ -317,13 +318,13 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
         std::min({static_cast<long>(std::min(frames, kLongestRun)), static_cast<long>(m_glideLeft - 1),
                   behind(m_sooner.index) - 5, behind(m_later.index) - 5, m_lineLength - m_sooner.index - 5,
                   m_lineLength - m_later.index - 5});
-    // The delays of the steps in turn (each step adds to the last one) and their shares, while the
-    // whole part stays.
-    float delays[kLongestRun], shares[kLongestRun];
-    const int run = glideSteps(static_cast<int>(most), delays, shares);
+    // The steps' shares while the whole part stays, and the delay after the last of them.
+    float shares[kLongestRun];
+    float delay = m_delay;
+    const int run = glideSteps(static_cast<int>(most), shares, delay);
     if (run < 4)
         return 0;
-    m_delay = delays[run - 1];
+    m_delay = delay;
     m_laterShare = shares[run - 1];
     m_glideLeft -= run;
     readTwoTapsInRow(m_line.data(), m_sooner, m_later, shares, run, output);

@@ -197,9 +197,10 @@ class DelayL
     /** out[m] = readRun(line, length, index + m, w, count) for m < frames, the runs all in a row. */
     static void readRunsInRow(const float* line, long length, long index, const float* w, int count,
                               int frames, float* out);
-    /** Up to `count` next steps of a glide while the whole part of d / spacing stays m_tapWhole:
-     *  how many, their delays (as stepGlide makes them) to `delays` and shares to `shares`. */
-    int glideSteps(int count, float* delays, float* shares) const;
+    /** Up to `count` next steps of a glide from `delay` while the whole part of d / spacing stays
+     *  m_tapWhole: how many, their shares to `shares`, and `delay` moved on to the last of them
+     *  (each step adds to the last one, as stepGlide makes them). */
+    int glideSteps(int count, float* shares, float& delay) const;
     /** out[m] = the sooner tap's read x (1 - shares[m]) + the later tap's x shares[m], both taps
      *  moved on by m (frames up to kLongestRun, the reads in a row). */
     static void readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& later, const float* shares,

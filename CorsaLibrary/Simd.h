@@ -7,12 +7,38 @@
 #if (defined(__SSE2__) || defined(_M_X64)) && defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
 #define TAVO_SSE2 1
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 /** flushDenormal (Denormal.h) on four lanes. */
 inline __m128 flushDenormal4(__m128 x)
 {
     const __m128i exponent = _mm_and_si128(_mm_castps_si128(x), _mm_set1_epi32(0x7f800000));
     return _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(exponent, _mm_setzero_si128())), x);
+}
+
+/** Floats offset..offset + 3 of four rows turned into four vectors: lanes[k] holds float offset + k
+ *  of row r in lane r. The rows are read four floats at a time (single floats stored and then
+ *  read back as a vector would wait for the stores). */
+inline void rowsToLanes(const float* const* rows, int offset, __m128* lanes)
+{
+    __m128 v0 = _mm_loadu_ps(rows[0] + offset), v1 = _mm_loadu_ps(rows[1] + offset);
+    __m128 v2 = _mm_loadu_ps(rows[2] + offset), v3 = _mm_loadu_ps(rows[3] + offset);
+    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+    lanes[0] = v0;
+    lanes[1] = v1;
+    lanes[2] = v2;
+    lanes[3] = v3;
+}
+
+/** rowsToLanes the other way: lane r of lanes[k] goes to rows[r][offset + k]. */
+inline void lanesToRows(const __m128* lanes, float* const* rows, int offset)
+{
+    __m128 v0 = lanes[0], v1 = lanes[1], v2 = lanes[2], v3 = lanes[3];
+    _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
+    _mm_storeu_ps(rows[0] + offset, v0);
+    _mm_storeu_ps(rows[1] + offset, v1);
+    _mm_storeu_ps(rows[2] + offset, v2);
+    _mm_storeu_ps(rows[3] + offset, v3);
 }
 #endif
 

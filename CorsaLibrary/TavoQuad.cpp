@@ -340,8 +340,8 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
             delay.last =
                 std::max(delay.last, m_states[l]->m_modulationFirst + m_states[l]->m_modulationPoints - 1);
         }
-    // The histories and weights of the four voices, a row of each voice's floats at a time turned
-    // into vectors of the lanes (lanes without a delayed voice read zeros and write to a scratch).
+    // The histories and weights of the four voices turned into vectors of the lanes (lanes without
+    // a delayed voice read zeros and write to a scratch).
     static_assert(sizeof(TavoRenderState::m_modulationHistory) ==
                       sizeof(float) * Tavo::kModulationHistory * Tavo::kOperators,
                   "the history's rows follow each other");
@@ -368,25 +368,9 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     const int historyFloats = delayed ? ((delay.last + 1) * Tavo::kOperators + 3) & ~3 : 0;
     __m128* history = &delay.history[0][0];
     for (int k = 0; k < historyFloats; k += 4)
-    {
-        __m128 v0 = _mm_loadu_ps(histories[0] + k), v1 = _mm_loadu_ps(histories[1] + k);
-        __m128 v2 = _mm_loadu_ps(histories[2] + k), v3 = _mm_loadu_ps(histories[3] + k);
-        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-        history[k] = v0;
-        history[k + 1] = v1;
-        history[k + 2] = v2;
-        history[k + 3] = v3;
-    }
+        rowsToLanes(histories, k, history + k);
     for (int k = 0; delayed && k < Tavo::kModulationHistory; k += 4)
-    {
-        __m128 v0 = _mm_loadu_ps(weights[0] + k), v1 = _mm_loadu_ps(weights[1] + k);
-        __m128 v2 = _mm_loadu_ps(weights[2] + k), v3 = _mm_loadu_ps(weights[3] + k);
-        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-        delay.weight[k] = v0;
-        delay.weight[k + 1] = v1;
-        delay.weight[k + 2] = v2;
-        delay.weight[k + 3] = v3;
-    }
+        rowsToLanes(weights, k, delay.weight + k);
     delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
     delay.allLanes = (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
 
@@ -429,14 +413,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         step<true, false, false>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
     }
     for (int k = 0; k < historyFloats; k += 4)
-    {
-        __m128 v0 = history[k], v1 = history[k + 1], v2 = history[k + 2], v3 = history[k + 3];
-        _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-        _mm_storeu_ps(historiesBack[0] + k, v0);
-        _mm_storeu_ps(historiesBack[1] + k, v1);
-        _mm_storeu_ps(historiesBack[2] + k, v2);
-        _mm_storeu_ps(historiesBack[3] + k, v3);
-    }
+        lanesToRows(history + k, historiesBack, k);
 
     // Scatter back.
     alignas(16) float phase[Tavo::kOperators][kLanes];

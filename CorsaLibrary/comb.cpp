@@ -2,6 +2,8 @@
 
 #include "Simd.h"
 
+#include <utility>
+
 #if defined(TAVO_SSE2)
 namespace
 {
@@ -82,41 +84,35 @@ TAVO_REALIGN_STACK void comb::processFour(comb* four, float input, float* output
     dampAndWriteFour(four, outputs, input);
 }
 
-template <int G>
-TAVO_REALIGN_STACK void comb::processGroupsRun(comb* const* groups, const float* input, float* const* sums,
-                                               int frames)
+TAVO_REALIGN_STACK void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums,
+                                              float* otherSums, int frames)
 {
-    // dampAndWriteFour over the run for G groups of four lines side by side (their damping chains
-    // overlap): the lines' reads made first, the kept states in a local ring of vectors, the
+    // dampAndWriteFour over the run for both groups of four lines side by side (their damping
+    // chains overlap): the lines' reads made first, the kept states in a local ring of vectors, the
     // newest of them in a register, and the writes gathered per line, all put back after the run.
+    constexpr int G = 2;
+    comb* const groups[G] = {four, otherFour};
+    float* const sumsOf[G] = {sums, otherSums};
     alignas(16) float reads[G][4][kMaxRun];
     for (int g = 0; g < G; ++g)
         for (int l = 0; l < 4; ++l)
             groups[g][l].readRun(reads[g][l], frames);
 
     const comb& first = groups[0][0];
-    // The kept states, turned into vectors of the four lines (four floats of each line at a time,
-    // not single floats read back as a vector).
     static_assert(kStates % 4 == 0, "the kept states are turned four at a time");
     __m128 kept[G][kStates];
     __m128 state[G], newest[G];
     int at[G];
     for (int g = 0; g < G; ++g)
     {
-        const comb* four = groups[g];
-        for (size_t k = 0; k < kStates; k += 4)
-        {
-            __m128 v0 = _mm_loadu_ps(&four[0].m_states[k]), v1 = _mm_loadu_ps(&four[1].m_states[k]);
-            __m128 v2 = _mm_loadu_ps(&four[2].m_states[k]), v3 = _mm_loadu_ps(&four[3].m_states[k]);
-            _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-            kept[g][k] = v0;
-            kept[g][k + 1] = v1;
-            kept[g][k + 2] = v2;
-            kept[g][k + 3] = v3;
-        }
-        state[g] = _mm_setr_ps(four[0].m_filterState, four[1].m_filterState, four[2].m_filterState,
-                               four[3].m_filterState);
-        at[g] = four[0].m_stateAt;
+        const comb* lines = groups[g];
+        const float* const keptStates[4] = {lines[0].m_states.data(), lines[1].m_states.data(),
+                                            lines[2].m_states.data(), lines[3].m_states.data()};
+        for (int k = 0; k < kStates; k += 4)
+            rowsToLanes(keptStates, k, kept[g] + k);
+        state[g] = _mm_setr_ps(lines[0].m_filterState, lines[1].m_filterState, lines[2].m_filterState,
+                               lines[3].m_filterState);
+        at[g] = lines[0].m_stateAt;
         newest[g] = kept[g][at[g]];
     }
     const bool spaced = first.m_spaced;
@@ -135,7 +131,7 @@ TAVO_REALIGN_STACK void comb::processGroupsRun(comb* const* groups, const float*
         {
             for (int l = 0; l < 4; ++l)
                 row[g][l] = _mm_load_ps(&reads[g][l][n]);
-            float* sum = sums[g];
+            float* sum = sumsOf[g];
             if (n + 4 <= frames)
                 _mm_storeu_ps(
                     &sum[n],
@@ -181,62 +177,39 @@ TAVO_REALIGN_STACK void comb::processGroupsRun(comb* const* groups, const float*
     }
     for (int g = 0; g < G; ++g)
     {
-        comb* four = groups[g];
-        for (size_t k = 0; k < kStates; k += 4)
-        {
-            __m128 v0 = kept[g][k], v1 = kept[g][k + 1], v2 = kept[g][k + 2], v3 = kept[g][k + 3];
-            _MM_TRANSPOSE4_PS(v0, v1, v2, v3);
-            _mm_storeu_ps(&four[0].m_states[k], v0);
-            _mm_storeu_ps(&four[1].m_states[k], v1);
-            _mm_storeu_ps(&four[2].m_states[k], v2);
-            _mm_storeu_ps(&four[3].m_states[k], v3);
-        }
+        comb* lines = groups[g];
+        float* const keptStates[4] = {lines[0].m_states.data(), lines[1].m_states.data(),
+                                      lines[2].m_states.data(), lines[3].m_states.data()};
+        for (int k = 0; k < kStates; k += 4)
+            lanesToRows(kept[g] + k, keptStates, k);
         alignas(16) float lanes[4];
         _mm_store_ps(lanes, state[g]);
         for (int l = 0; l < 4; ++l)
         {
-            comb& c = four[l];
+            comb& c = lines[l];
             c.m_filterState = lanes[l];
             c.m_stateAt = at[g];
             c.writeRun(writes[g][l], frames);
         }
     }
 }
-
-void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
-{
-    processGroupsRun<1>(&four, input, &sums, frames);
-}
-
-void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums, float* otherSums,
-                           int frames)
-{
-    comb* groups[2] = {four, otherFour};
-    float* both[2] = {sums, otherSums};
-    processGroupsRun<2>(groups, input, both, frames);
-}
 #else
-void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums, float* otherSums,
-                           int frames)
-{
-    processFourRun(four, input, sums, frames);
-    processFourRun(otherFour, input, otherSums, frames);
-}
-
 void comb::processFour(comb* four, float input, float* outputs)
 {
     for (int l = 0; l < 4; ++l)
         outputs[l] = four[l].process(input);
 }
 
-void comb::processFourRun(comb* four, const float* input, float* sums, int frames)
+void comb::processEightRun(comb* four, comb* otherFour, const float* input, float* sums, float* otherSums,
+                           int frames)
 {
-    for (int n = 0; n < frames; ++n)
-    {
-        float outputs[4];
-        processFour(four, input[n], outputs);
-        for (int l = 0; l < 4; ++l)
-            sums[n] += outputs[l];
-    }
+    for (auto [lines, sum] : {std::pair{four, sums}, std::pair{otherFour, otherSums}})
+        for (int n = 0; n < frames; ++n)
+        {
+            float outputs[4];
+            processFour(lines, input[n], outputs);
+            for (int l = 0; l < 4; ++l)
+                sum[n] += outputs[l];
+        }
 }
 #endif

@@ -73,16 +73,6 @@ class comb : public ReverbLine
 
   private:
     static constexpr int kStates = 8;
-    /**
-     * One group of processEightRun: processFour for `frames` calls (1..ReverbLine::kMaxRun, within every
-     * line's runLimit) with inputs input[0..frames): each call's four outputs are added to sums[n] one line
-     * after the other. The same numbers; the reads are made for the whole run first (ReverbLine::readRun).
-     */
-    static void processFourRun(comb* four, const float* input, float* sums, int frames);
-
-    /** processFourRun for G groups of four combs (groups[g], sums[g]) side by side. */
-    template <int G>
-    static void processGroupsRun(comb* const* groups, const float* input, float* const* sums, int frames);
     /** The damping low-pass (process, processSpaced) and the write of four combs side by side,
      *  given their reads (four floats). */
     static void dampAndWriteFour(comb* four, const float* reads, float input);
