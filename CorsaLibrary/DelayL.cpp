@@ -274,7 +274,7 @@ void DelayL::readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& l
 {
     int m = 0;
 #if defined(TAVO_SSE2)
-    // Four outputs at a time, each tap's six products summed as readSix sums them.
+    // Four outputs at a time, each tap's six products summed as weighSix sums them.
     const float* x = line + sooner.index;
     const float* y = line + later.index;
     __m128 v[6], w[6];
@@ -298,8 +298,8 @@ void DelayL::readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& l
     }
 #endif
     for (; m < frames; ++m)
-        out[m] = readSix(line + sooner.index + m, sooner.weight) * (1.0f - shares[m]) +
-                 readSix(line + later.index + m, later.weight) * shares[m];
+        out[m] = weighSix(line + sooner.index + m, sooner.weight) * (1.0f - shares[m]) +
+                 weighSix(line + later.index + m, later.weight) * shares[m];
 }
 
 int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)

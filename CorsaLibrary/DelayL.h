@@ -205,10 +205,6 @@ class DelayL
      *  moved on by m (frames up to kLongestRun, the reads in a row). */
     static void readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& later, const float* shares,
                                  int frames, float* out);
-    static float readSix(const float* x, const float* w)
-    {
-        return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
-    }
     /** The tap `delay` samples back from the next written sample. */
     Tap placeTap(float delay) const;
     float readTap(const Tap& tap) const
@@ -216,7 +212,7 @@ class DelayL
         long i = tap.index;
         float sum = 0.0f;
         if (i <= m_lineLength - 6) // the six samples in a row (all but five positions of the line)
-            return readSix(m_line.data() + i, tap.weight);
+            return weighSix(m_line.data() + i, tap.weight);
         for (int k = 0; k < 6; ++k)
         {
             sum += m_line[static_cast<size_t>(i)] * tap.weight[k];

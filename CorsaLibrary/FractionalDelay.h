@@ -14,6 +14,13 @@
  */
 void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights);
 
+/** Six samples x[0..5] weighed by w[0..5] and summed in pairs, in the one order every read
+ *  between samples sums them (their vector forms too, so that both give the same numbers). */
+inline float weighSix(const float* x, const float* w)
+{
+    return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+}
+
 /** The band edge for a line at `rate` (Hz) that should keep its response up to 16 kHz (held
  *  below the Nyquist frequency). */
 double fractionalDelayBand(double rate);

@@ -65,9 +65,7 @@ TAVO_REALIGN_STACK void ReverbLine::readRun(float* out, int frames) const
 #else
     for (int n = 0; n < frames; ++n)
     {
-        const float* p = x + n;
-        out[n] = flushDenormal((p[0] * w[0] + p[1] * w[1]) + (p[2] * w[2] + p[3] * w[3]) +
-                               (p[4] * w[4] + p[5] * w[5]));
+        out[n] = flushDenormal(weighSix(x + n, w));
     }
 #endif
 }

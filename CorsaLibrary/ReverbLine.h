@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FractionalDelay.h"
+
 #include <algorithm>
 
 /**
@@ -51,9 +53,7 @@ class ReverbLine
         if (!m_fractional)
             return m_buffer[m_position];
         float scratch[6];
-        const float* x = readSamples(scratch);
-        const float* w = m_weights;
-        return (x[0] * w[0] + x[1] * w[1]) + (x[2] * w[2] + x[3] * w[3]) + (x[4] * w[4] + x[5] * w[5]);
+        return weighSix(readSamples(scratch), m_weights);
     }
     /** The six samples of a read between samples, oldest first: in the line where they lie in a
      *  row (all but five positions of it), else copied in order into `scratch` (six floats). */

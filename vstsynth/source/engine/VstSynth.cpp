@@ -408,18 +408,15 @@ template <typename Next>
 inline float fittedBetween(const float* table, int64_t size, int64_t index, const float* w, Next next)
 {
     if (index >= 2 && index + 4 < size) // all six entries in a row (next steps on by one there)
-    {
-        const float* x = table + index - 2;
-        return ((w[0] * x[0] + w[1] * x[1]) + (w[2] * x[2] + w[3] * x[3])) + (w[4] * x[4] + w[5] * x[5]);
-    }
+        return weighSix(table + index - 2, w);
     const int64_t before = index > 0 ? index - 1 : 0;
     const int64_t twoBefore = before > 0 ? before - 1 : 0;
     const int64_t after = next(index);
     const int64_t twoAfter = next(after);
     const int64_t threeAfter = next(twoAfter);
     const auto at = [table](int64_t i) { return table[static_cast<size_t>(i)]; };
-    return ((w[0] * at(twoBefore) + w[1] * at(before)) + (w[2] * at(index) + w[3] * at(after))) +
-           (w[4] * at(twoAfter) + w[5] * at(threeAfter));
+    const float x[6] = {at(twoBefore), at(before), at(index), at(after), at(twoAfter), at(threeAfter)};
+    return weighSix(x, w);
 }
 } // namespace
 
