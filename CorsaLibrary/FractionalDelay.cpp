@@ -70,49 +70,41 @@ void FractionalReadTable::setBand(double bandEdge)
 
 namespace
 {
-/** Weights of FractionalTapWeights: row r (spacing 2^(r / kRowsPerOctave)), step s, point k. */
-const std::vector<float>& tapTable()
-{
-    using W = FractionalTapWeights;
-    static const std::vector<float> table = []
-    {
-        std::vector<float> rows(static_cast<size_t>(W::kRows) * (W::kSteps + 1) * W::kPoints);
-        for (int row = 0; row < W::kRows; ++row)
-        {
-            const double spacing = std::exp2(static_cast<double>(row) / W::kRowsPerOctave);
-            const double band = fractionalDelayBand(kVoicingRate * spacing);
-            for (int step = 0; step <= W::kSteps; ++step)
-                fractionalDelayWeights(
-                    static_cast<double>(step) / W::kSteps, band, 1.0f,
-                    &rows[(static_cast<size_t>(row) * (W::kSteps + 1) + step) * W::kPoints]);
-        }
-        return rows;
-    }();
-    return table;
-}
-
 constexpr int kFixedLowest = -2;                         // fractions from -2
 constexpr int kFixedPositions = 3 * kFixedReadSteps + 1; // to 1
 constexpr size_t kFixedRow = static_cast<size_t>(kFixedPositions) * kPoints;
 
-/** Weights of fixedReadWeights: row r (spacing as tapTable's), position s (fraction -2 + s / steps). */
-const std::vector<float>& fixedTable()
+/** The fitted weights for `positions` fractions from `lowest` on, `steps` to the sample, at every
+ *  spacing of FractionalTapWeights (row r: spacing 2^(r / kRowsPerOctave)): row, position, point. */
+std::vector<float> weightRows(int positions, int lowest, int steps)
 {
     using W = FractionalTapWeights;
-    static const std::vector<float> table = []
+    std::vector<float> rows(static_cast<size_t>(W::kRows) * static_cast<size_t>(positions) * kPoints);
+    for (int row = 0; row < W::kRows; ++row)
     {
-        std::vector<float> rows(static_cast<size_t>(W::kRows) * kFixedRow);
-        for (int row = 0; row < W::kRows; ++row)
-        {
-            const double band = fractionalDelayBand(double(kVoicingRate) *
-                                                    std::exp2(static_cast<double>(row) / W::kRowsPerOctave));
-            for (int step = 0; step < kFixedPositions; ++step)
-                fractionalDelayWeights(
-                    kFixedLowest + static_cast<double>(step) / kFixedReadSteps, band, 1.0f,
-                    &rows[static_cast<size_t>(row) * kFixedRow + static_cast<size_t>(step) * kPoints]);
-        }
-        return rows;
-    }();
+        const double band = fractionalDelayBand(double(kVoicingRate) *
+                                                std::exp2(static_cast<double>(row) / W::kRowsPerOctave));
+        for (int step = 0; step < positions; ++step)
+            fractionalDelayWeights(lowest + static_cast<double>(step) / steps, band, 1.0f,
+                                   &rows[(static_cast<size_t>(row) * static_cast<size_t>(positions) +
+                                          static_cast<size_t>(step)) *
+                                         kPoints]);
+    }
+    return rows;
+}
+
+/** Weights of FractionalTapWeights: row, step s (fraction s / kSteps), point. */
+const std::vector<float>& tapTable()
+{
+    using W = FractionalTapWeights;
+    static const std::vector<float> table = weightRows(W::kSteps + 1, 0, W::kSteps);
+    return table;
+}
+
+/** Weights of fixedReadWeights: row, position s (fraction -2 + s / kFixedReadSteps), point. */
+const std::vector<float>& fixedTable()
+{
+    static const std::vector<float> table = weightRows(kFixedPositions, kFixedLowest, kFixedReadSteps);
     return table;
 }
 
