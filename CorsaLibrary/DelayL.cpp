@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 DelayL::DelayL(float d, long longest)
@@ -149,10 +150,46 @@ void DelayL::placeRead(float d)
         m_readIndex -= m_lineLength;
 }
 
+#if defined(TAVO_AVX)
+namespace
+{
+/** readRunsInRow's vector loop eight outputs at a time (frames rounded down to a multiple of 8):
+ *  the same sums in the same order. Returns the outputs made. */
+TAVO_TARGET_AVX int readRunsEight(const float* x, const float* w, int count, int frames, float* out)
+{
+    typedef float Eight __attribute__((vector_size(32)));
+    typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+    Eight weights[16];
+    for (int k = 0; k < count && k < 16; ++k)
+        weights[k] = Eight{} + w[k];
+    int m = 0;
+    for (; m + 8 <= frames; m += 8)
+    {
+        Eight s0{}, s1{}, s2{}, s3{};
+        const float* from = x + m;
+        for (int k = 0; k < count; k += 4)
+        {
+            s0 += *reinterpret_cast<const EightAnywhere*>(from + k) * weights[k];
+            s1 += *reinterpret_cast<const EightAnywhere*>(from + k + 1) * weights[k + 1];
+            s2 += *reinterpret_cast<const EightAnywhere*>(from + k + 2) * weights[k + 2];
+            s3 += *reinterpret_cast<const EightAnywhere*>(from + k + 3) * weights[k + 3];
+        }
+        const Eight sum = (s0 + s1) + (s2 + s3);
+        std::memcpy(out + m, &sum, sizeof sum);
+    }
+    return m;
+}
+} // namespace
+#endif
+
 void DelayL::readRunsInRow(const float* line, long length, long index, const float* w, int count, int frames,
                            float* out)
 {
     int m = 0;
+#if defined(TAVO_AVX)
+    if (g_wideVectors)
+        m = readRunsEight(line + index, w, count, frames, out);
+#endif
 #if defined(TAVO_SSE2)
     // Four outputs at a time, each lane one output: the same sums in the same order. The weights
     // are spread over the lanes once, not for every four outputs.

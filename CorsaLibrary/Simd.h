@@ -42,6 +42,37 @@ inline void lanesToRows(const __m128* lanes, float* const* rows, int offset)
 }
 #endif
 
+#if defined(TAVO_SSE2) && defined(__GNUC__)
+// Eight-float vectors where the processor has AVX: a function marked TAVO_TARGET_AVX may use them
+// and must run only where avxAvailable() says so. Each lane computes what a four-float lane does
+// (no fused multiply-add).
+#define TAVO_AVX 1
+#define TAVO_TARGET_AVX __attribute__((target("avx")))
+#define TAVO_ALWAYS_INLINE __attribute__((always_inline)) inline
+
+/** Whether this processor and system run AVX instructions. */
+inline bool avxAvailable()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+/** Whether the eight-float paths run: where the processor has AVX, unless turned off. */
+inline bool g_wideVectors = avxAvailable();
+#endif
+
+/**
+ * Off: the paths that take eight floats at a time where the processor has AVX take four, as
+ * elsewhere (both give the same numbers); on: back to eight where the processor has AVX. For
+ * tests; not while anything renders.
+ */
+inline void useWideVectors([[maybe_unused]] bool on)
+{
+#if defined(TAVO_AVX)
+    g_wideVectors = on && avxAvailable();
+#endif
+}
+
 #if defined(__GNUC__) && defined(__i386__)
 // 32-bit hosts may call with a stack aligned to 4 bytes only; vector spills need 16.
 #define TAVO_REALIGN_STACK __attribute__((force_align_arg_pointer))

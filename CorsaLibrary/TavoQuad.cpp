@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // In every lane the vector path computes exactly what the scalar operator computes (the phase
 // wraps round half to even through the 32-bit conversion and keep x - round(x) exact below 2^30,
@@ -149,10 +150,10 @@ struct ModulationDelay
  * (48 and 96 kHz): the newest row is taken from the register it was made in, not through the
  * ring, which keeps a store and a load off the path from one sample to the next.
  */
-template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false,
-          bool kKeepLast = false>
-inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
-                 int from, int to, __m128i frames)
+template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes, bool kKeepLast,
+          bool kWide>
+TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats,
+                                 float* sums, int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
     constexpr int kRing = TavoQuad::kMaxFrames; // rows before the history's start
@@ -170,6 +171,15 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
         for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
             w[j] = delay.weight[delay.first + j];
     }
+    // kWide: every lane's inputs are delayed and read by six rows, and the inputs of operators 1
+    // and 2 (and of 4 and 5), side by side in a row, are weighed as one eight-float vector.
+#if defined(TAVO_AVX)
+    typedef float Eight __attribute__((vector_size(32)));
+    Eight w8[Tavo::kModulationPoints];
+    if constexpr (kWide)
+        for (int j = 0; j < Tavo::kModulationPoints; ++j)
+            w8[j] = __builtin_shufflevector(w[j], w[j], 0, 1, 2, 3, 0, 1, 2, 3);
+#endif
     for (int n = from; n < to; ++n)
     {
         const float* row = rows + static_cast<size_t>(n) * rowFloats;
@@ -216,35 +226,70 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
             --at;
             __m128* newest = ring + at * Tavo::kOperators;
             const __m128* read = ring + (at + delay.first) * Tavo::kOperators;
-            for (int i = 0; i < Tavo::kOperators; ++i)
+#if defined(TAVO_AVX)
+            if constexpr (kWide)
             {
-                if (i == 2) // operator 3's inputs are operator 2's (s2 a and a s2)
+                // The same products summed in the same order as below, lane by lane.
+                for (int i : {0, 1, 3, 4, 5})
+                    newest[i] = fm[i];
+                constexpr int r = Tavo::kOperators * 4; // floats from one row to the next
+                constexpr int last = Tavo::kModulationPoints - 1;
+                const float* h = reinterpret_cast<const float*>(read);
+                constexpr int lowest = kNewestSixAllLanes ? 1 : 0; // the newest row is in registers
+                // Row j's inputs of operators 1 and 2 (i = 0) or of 4 and 5 (i = 3), read unaligned.
+                typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+#define TAVO_PAIR(j, i) (*reinterpret_cast<const EightAnywhere*>(h + (j)*r + (i)*4))
+                Eight first = w8[last] * TAVO_PAIR(last, 0), second = w8[last] * TAVO_PAIR(last, 3);
+                __m128 fifth = _mm_mul_ps(w[last], read[last * Tavo::kOperators + 5]);
+                for (int j = last - 1; j >= lowest; --j)
                 {
-                    fm[2] = fm[1];
-                    continue;
+                    first += w8[j] * TAVO_PAIR(j, 0);
+                    second += w8[j] * TAVO_PAIR(j, 3);
+                    fifth = _mm_add_ps(fifth, _mm_mul_ps(w[j], read[j * Tavo::kOperators + 5]));
                 }
-                newest[i] = fm[i];
-                const __m128* h = read + i;
-                __m128 sum;
-                if (kNewestSixAllLanes || points == Tavo::kModulationPoints) // the same rows: a fixed count
-                {
-                    // In Tavo::setModulationInputs' order, so that both give the same sums.
-                    constexpr int r = Tavo::kOperators; // from one row to the next
-                    constexpr int last = Tavo::kModulationPoints - 1;
-                    sum = _mm_mul_ps(w[last], h[last * r]);
-                    for (int j = last - 1; j > 0; --j)
-                        sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
-                    sum = _mm_add_ps(sum, _mm_mul_ps(w[0], kNewestSixAllLanes ? fm[i] : h[0]));
-                }
-                else
-                {
-                    sum = _mm_mul_ps(delay.weight[delay.last], h[(points - 1) * Tavo::kOperators]);
-                    for (int j = points - 2; j >= 0; --j)
-                        sum = _mm_add_ps(sum,
-                                         _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
-                }
-                fm[i] = kNewestSixAllLanes || allLanes ? sum : select4(delayedLanes, sum, fm[i]);
+#undef TAVO_PAIR
+                const __m128 sum[Tavo::kOperators] = {__builtin_shufflevector(first, first, 0, 1, 2, 3),
+                                                      __builtin_shufflevector(first, first, 4, 5, 6, 7),
+                                                      __m128(),
+                                                      __builtin_shufflevector(second, second, 0, 1, 2, 3),
+                                                      __builtin_shufflevector(second, second, 4, 5, 6, 7),
+                                                      fifth};
+                for (int i : {0, 1, 3, 4, 5})
+                    fm[i] = kNewestSixAllLanes ? _mm_add_ps(sum[i], _mm_mul_ps(w[0], fm[i])) : sum[i];
+                fm[2] = fm[1];
             }
+            else
+#endif
+                for (int i = 0; i < Tavo::kOperators; ++i)
+                {
+                    if (i == 2) // operator 3's inputs are operator 2's (s2 a and a s2)
+                    {
+                        fm[2] = fm[1];
+                        continue;
+                    }
+                    newest[i] = fm[i];
+                    const __m128* h = read + i;
+                    __m128 sum;
+                    if (kNewestSixAllLanes ||
+                        points == Tavo::kModulationPoints) // the same rows: a fixed count
+                    {
+                        // In Tavo::setModulationInputs' order, so that both give the same sums.
+                        constexpr int r = Tavo::kOperators; // from one row to the next
+                        constexpr int last = Tavo::kModulationPoints - 1;
+                        sum = _mm_mul_ps(w[last], h[last * r]);
+                        for (int j = last - 1; j > 0; --j)
+                            sum = _mm_add_ps(sum, _mm_mul_ps(w[j], h[j * r]));
+                        sum = _mm_add_ps(sum, _mm_mul_ps(w[0], kNewestSixAllLanes ? fm[i] : h[0]));
+                    }
+                    else
+                    {
+                        sum = _mm_mul_ps(delay.weight[delay.last], h[(points - 1) * Tavo::kOperators]);
+                        for (int j = points - 2; j >= 0; --j)
+                            sum = _mm_add_ps(
+                                sum, _mm_mul_ps(delay.weight[delay.first + j], h[j * Tavo::kOperators]));
+                    }
+                    fm[i] = kNewestSixAllLanes || allLanes ? sum : select4(delayedLanes, sum, fm[i]);
+                }
         }
         else if (kDelayed)
             for (int i = 0; i < Tavo::kOperators; ++i)
@@ -268,6 +313,26 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
             for (int i = 0; i < Tavo::kOperators; ++i)
                 delay.history[j][i] = delay.ring[at + j][i == 2 ? 1 : i];
 }
+
+template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false,
+          bool kKeepLast = false>
+inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
+                 int from, int to, __m128i frames)
+{
+    stepBody<kMasked, kPhasesInRange, kDelayed, kNewestSixAllLanes, kKeepLast, false>(
+        ops, delay, rows, rowFloats, sums, from, to, frames);
+}
+
+#if defined(TAVO_AVX)
+/** The unmasked delayed steps with six rows in every lane, the reads eight floats at a time. */
+template <bool kNewestSixAllLanes, bool kKeepLast>
+TAVO_TARGET_AVX void stepWide(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats,
+                              float* sums, int from, int to, __m128i frames)
+{
+    stepBody<false, true, true, kNewestSixAllLanes, kKeepLast, true>(ops, delay, rows, rowFloats, sums, from,
+                                                                     to, frames);
+}
+#endif
 } // namespace
 
 TAVO_REALIGN_STACK void TavoQuad::renderVector()
@@ -377,7 +442,30 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     // With delayed inputs the masked steps move the whole history every sample: when every lane
     // renders as many samples, the last one runs unmasked as well.
     const bool even = shortest == longest;
-    if (inRange && delayed && delay.allLanes && delay.first == 0 && delay.last + 1 == Tavo::kModulationPoints)
+    const bool sixAllLanes =
+        delayed && delay.allLanes && delay.last - delay.first + 1 == Tavo::kModulationPoints;
+#if defined(TAVO_AVX)
+    if (inRange && sixAllLanes && g_wideVectors)
+    {
+        // The last sample as below: unmasked where every lane renders as many samples.
+        if (delay.first == 0)
+        {
+            stepWide<true, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+            if (even)
+                stepWide<true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+        }
+        else
+        {
+            stepWide<false, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+            if (even)
+                stepWide<false, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+        }
+        if (!even)
+            step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+    }
+    else
+#endif
+        if (inRange && sixAllLanes && delay.first == 0)
     {
         step<false, true, true, true>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
         if (even)

@@ -1,4 +1,5 @@
 // Four reed voices rendered side by side against the same voices ticked one by one.
+#include "Simd.h"
 #include "Tavo.h"
 #include "TavoQuad.h"
 
@@ -75,6 +76,14 @@ struct Sequence
     }
     float uniform() { return static_cast<float>(next()) / 16777216.0f; } // [0, 1)
     int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+};
+
+/** Four-float vector paths only (off) or eight-float ones where the processor has AVX (on), for
+ *  the object's life. */
+struct VectorWidth
+{
+    explicit VectorWidth(bool wide) { useWideVectors(wide); }
+    ~VectorWidth() { useWideVectors(true); }
 };
 
 struct Depths
@@ -223,8 +232,15 @@ TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
 
 // Four lanes at one rate above 44.1 kHz whose inputs are all read from the newest row on (48 and
 // 96 kHz; at 192 kHz from a later row): the vector path's own case for them gives exactly the
-// numbers of the voices ticked one by one, lanes of equal and of unequal lengths.
-TEST(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
+// numbers of the voices ticked one by one, lanes of equal and of unequal lengths, with the reads
+// four floats at a time and (where the processor has AVX) eight.
+class TavoQuadAllLanesDelayed : public ::testing::TestWithParam<bool>
+{
+  protected:
+    const VectorWidth width{GetParam()};
+};
+
+TEST_P(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
 {
     for (float rate : {48000.0f, 96000.0f, 192000.0f})
     {
@@ -287,6 +303,10 @@ TEST(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadWidths, TavoQuadAllLanesDelayed, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "EightWhereAvx" : "Four"; });
 
 // A poisoned modulation input restarts the operator in the grouped form too, and a lane
 // without depths (or without a voice) renders nothing and leaves its voice alone.
@@ -372,40 +392,45 @@ TEST(DelayLFeedbackBlock, GlideEqualsTickmodWithFeedback)
 // cross the line's end.
 TEST(DelayLFeedbackBlock, EqualsTickmodWithTapsOfALowerRate)
 {
-    for (float spacing : {48000.0f / 44100.0f, 96000.0f / 44100.0f, 192000.0f / 44100.0f})
-        for (float delay : {3.5f, 9.0f, 14.7f, 40.3f, 150.2f})
-            for (bool glide : {false, true})
-            {
-                SCOPED_TRACE(testing::Message() << spacing << " " << delay << " " << glide);
-                DelayL a(delay, 220), b(delay, 220);
-                a.setTapSpacing(spacing);
-                b.setTapSpacing(spacing);
-                a.setDelay(delay); // placed at this spacing
-                b.setDelay(delay);
-                if (glide) // a semitone down over 10 ms at 48 kHz, another up over 5 ms
+    for (bool wide : {false, true}) // reads four at a time, and eight where the processor has AVX
+    {
+        const VectorWidth width(wide);
+        for (float spacing : {48000.0f / 44100.0f, 96000.0f / 44100.0f, 192000.0f / 44100.0f})
+            for (float delay : {3.5f, 9.0f, 14.7f, 40.3f, 150.2f})
+                for (bool glide : {false, true})
                 {
-                    a.glideDelay(delay * 1.06f, 480);
-                    b.glideDelay(delay * 1.06f, 480);
+                    SCOPED_TRACE(testing::Message()
+                                 << spacing << " " << delay << " " << glide << " " << wide);
+                    DelayL a(delay, 220), b(delay, 220);
+                    a.setTapSpacing(spacing);
+                    b.setTapSpacing(spacing);
+                    a.setDelay(delay); // placed at this spacing
+                    b.setDelay(delay);
+                    if (glide) // a semitone down over 10 ms at 48 kHz, another up over 5 ms
+                    {
+                        a.glideDelay(delay * 1.06f, 480);
+                        b.glideDelay(delay * 1.06f, 480);
+                    }
+                    std::vector<float> input(4 * 1000), out(1000);
+                    for (size_t n = 0; n < input.size(); ++n)
+                        input[n] = std::sin(0.07f * static_cast<float>(n)) + (n % 41 == 0 ? 1.0f : 0.0f);
+                    float last = 0.1f, lastB = 0.1f;
+                    for (size_t from = 0; from < 1000; from += 61)
+                    {
+                        if (glide && from == 549)
+                            b.glideDelay(delay, 240);
+                        lastB = b.feedbackBlock(input.data() + 4 * from, 4, out.data() + from,
+                                                int(std::min<size_t>(61, 1000 - from)), 0.8f, lastB);
+                    }
+                    for (size_t n = 0; n < 1000; ++n)
+                    {
+                        if (glide && n == 549)
+                            a.glideDelay(delay, 240);
+                        last = a.tickmod(input[4 * n] + a.fedBack(last) * 0.8f);
+                        ASSERT_EQ(out[n], last) << n;
+                    }
+                    EXPECT_EQ(lastB, last);
+                    EXPECT_EQ(b.getDelay(), a.getDelay());
                 }
-                std::vector<float> input(4 * 1000), out(1000);
-                for (size_t n = 0; n < input.size(); ++n)
-                    input[n] = std::sin(0.07f * static_cast<float>(n)) + (n % 41 == 0 ? 1.0f : 0.0f);
-                float last = 0.1f, lastB = 0.1f;
-                for (size_t from = 0; from < 1000; from += 61)
-                {
-                    if (glide && from == 549)
-                        b.glideDelay(delay, 240);
-                    lastB = b.feedbackBlock(input.data() + 4 * from, 4, out.data() + from,
-                                            int(std::min<size_t>(61, 1000 - from)), 0.8f, lastB);
-                }
-                for (size_t n = 0; n < 1000; ++n)
-                {
-                    if (glide && n == 549)
-                        a.glideDelay(delay, 240);
-                    last = a.tickmod(input[4 * n] + a.fedBack(last) * 0.8f);
-                    ASSERT_EQ(out[n], last) << n;
-                }
-                EXPECT_EQ(lastB, last);
-                EXPECT_EQ(b.getDelay(), a.getDelay());
-            }
+    }
 }
