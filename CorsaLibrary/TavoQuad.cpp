@@ -131,10 +131,11 @@ struct Operators
  *  (Tavo::setModulationInputs): rows 0..last are kept, rows first..last are read with the weights. */
 struct ModulationDelay
 {
-    __m128 history[Tavo::kModulationHistory][Tavo::kOperators];
-    // The unmasked steps keep the history in a run instead (nothing moves per sample): row j of
-    // the history is ring[at + j], the newest row written before the others (at one less).
+    // Row j of the history is ring[start + j]. The unmasked steps write each new row before the
+    // others (start one less: nothing moves per sample); the masked ones move the rows in place.
+    // Rows are whole vectors of the operators' inputs; operator 3's repeats operator 2's.
     __m128 ring[TavoQuad::kMaxFrames + Tavo::kModulationHistory][Tavo::kOperators];
+    int start = TavoQuad::kMaxFrames;
     __m128 weight[Tavo::kModulationHistory];
     __m128 lanes = _mm_setzero_ps(); // all bits set in the lanes whose inputs are delayed
     bool allLanes = false;           // and whether those are all four
@@ -156,8 +157,7 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
                                  float* sums, int from, int to, __m128i frames)
 {
     const __m128 toRadians = _mm_set1_ps(0.15915507f);
-    constexpr int kRing = TavoQuad::kMaxFrames; // rows before the history's start
-    int at = kRing;
+    int at = delay.start;
     const int points = delay.last - delay.first + 1;
     __m128* ring = &delay.ring[0][0];
     __m128 w[Tavo::kModulationPoints] = {};
@@ -165,9 +165,6 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
     const bool allLanes = delay.allLanes;
     if (kDelayed && !kMasked)
     {
-        for (int j = 0; j <= delay.last; ++j)
-            for (int i = 0; i < Tavo::kOperators; ++i)
-                delay.ring[j + kRing][i] = delay.history[j][i];
         for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
             w[j] = delay.weight[delay.first + j];
     }
@@ -294,14 +291,14 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
         else if (kDelayed)
             for (int i = 0; i < Tavo::kOperators; ++i)
             {
+                __m128(*history)[Tavo::kOperators] = delay.ring + at;
                 for (int j = delay.last; j > 0; --j)
-                    delay.history[j][i] = kMasked
-                                              ? select4(active, delay.history[j - 1][i], delay.history[j][i])
-                                              : delay.history[j - 1][i];
-                delay.history[0][i] = kMasked ? select4(active, fm[i], delay.history[0][i]) : fm[i];
-                __m128 sum = _mm_mul_ps(delay.weight[delay.last], delay.history[delay.last][i]);
+                    history[j][i] =
+                        kMasked ? select4(active, history[j - 1][i], history[j][i]) : history[j - 1][i];
+                history[0][i] = kMasked ? select4(active, fm[i], history[0][i]) : fm[i];
+                __m128 sum = _mm_mul_ps(delay.weight[delay.last], history[delay.last][i]);
                 for (int j = delay.last - 1; j >= delay.first; --j)
-                    sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], delay.history[j][i]));
+                    sum = _mm_add_ps(sum, _mm_mul_ps(delay.weight[j], history[j][i]));
                 fm[i] = select4(delay.lanes, sum, fm[i]);
             }
         for (int i = 0; i < Tavo::kOperators; ++i)
@@ -309,9 +306,11 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
         _mm_store_ps(sums + static_cast<size_t>(n) * TavoQuad::kLanes, _mm_add_ps(s[3], s[0]));
     }
     if (kDelayed && !kMasked)
-        for (int j = 0; j <= delay.last; ++j)
-            for (int i = 0; i < Tavo::kOperators; ++i)
-                delay.history[j][i] = delay.ring[at + j][i == 2 ? 1 : i];
+    {
+        for (int j = 0; j <= delay.last; ++j) // the rows written here left operator 3's out
+            delay.ring[at + j][2] = delay.ring[at + j][1];
+        delay.start = at;
+    }
 }
 
 template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes = false,
@@ -429,11 +428,11 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         weights[l] = on ? voice->m_modulationWeight.data() : kNoHistory;
         mask[l] = lane ? -1 : 0;
     }
-    // Rows 0..last as floats, rounded up to whole vectors (rows beyond last go back unchanged).
+    // Rows 0..last as floats, rounded up to whole vectors (the part of a row beyond last goes back
+    // unchanged or as the row before it: nothing reads it).
     const int historyFloats = delayed ? ((delay.last + 1) * Tavo::kOperators + 3) & ~3 : 0;
-    __m128* history = &delay.history[0][0];
     for (int k = 0; k < historyFloats; k += 4)
-        rowsToLanes(histories, k, history + k);
+        rowsToLanes(histories, k, &delay.ring[delay.start][0] + k);
     for (int k = 0; delayed && k < Tavo::kModulationHistory; k += 4)
         rowsToLanes(weights, k, delay.weight + k);
     delay.lanes = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
@@ -501,7 +500,7 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
         step<true, false, false>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
     }
     for (int k = 0; k < historyFloats; k += 4)
-        lanesToRows(history + k, historiesBack, k);
+        lanesToRows(&delay.ring[delay.start][0] + k, historiesBack, k);
 
     // Scatter back.
     alignas(16) float phase[Tavo::kOperators][kLanes];
