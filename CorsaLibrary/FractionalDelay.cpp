@@ -19,40 +19,42 @@ double bandIntegral(double band, double x)
 }
 } // namespace
 
-void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights)
+void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights, int points)
 {
     // Minimising the integral of |sum w_k e^(-j w k) - e^(-j w fraction)|^2 over w up to the edge
     // gives the normal equations sum_l w_l I(k - l) = I(k - fraction); a tiny ridge keeps them
     // solvable for a narrow band.
+    const int n = points == 4 ? 4 : kPoints;
+    const int lowest = n == 4 ? -1 : -2; // the first point
     double normal[kPoints][kPoints + 1];
-    double apart[2 * kPoints - 1]; // I(k - l), by k - l + kPoints - 1
-    for (int d = 0; d < 2 * kPoints - 1; ++d)
-        apart[d] = bandIntegral(bandEdge, d - (kPoints - 1));
-    for (int k = 0; k < kPoints; ++k)
+    double apart[2 * kPoints - 1]; // I(k - l), by k - l + n - 1
+    for (int d = 0; d < 2 * n - 1; ++d)
+        apart[d] = bandIntegral(bandEdge, d - (n - 1));
+    for (int k = 0; k < n; ++k)
     {
         // Heavily weighted: the gain (sum of weights) and the delay (first moment) at 0 Hz exact,
         // since a comb's feedback repeats any error at low frequencies.
-        const double dk = (k - 2) - fraction;
-        for (int l = 0; l < kPoints; ++l)
+        const double dk = (k + lowest) - fraction;
+        for (int l = 0; l < n; ++l)
         {
-            const double dl = (l - 2) - fraction;
-            normal[k][l] = apart[k - l + kPoints - 1] + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
+            const double dl = (l + lowest) - fraction;
+            normal[k][l] = apart[k - l + n - 1] + (k == l ? 1e-9 : 0.0) + kExact * (1.0 + dk * dl);
         }
-        normal[k][kPoints] = bandIntegral(bandEdge, dk) + kExact;
+        normal[k][n] = bandIntegral(bandEdge, dk) + kExact;
     }
-    for (int col = 0; col < kPoints; ++col) // symmetric positive definite: no pivoting needed
+    for (int col = 0; col < n; ++col) // symmetric positive definite: no pivoting needed
     {
-        for (int r = 0; r < kPoints; ++r)
+        for (int r = 0; r < n; ++r)
         {
             if (r == col)
                 continue;
             const double k = normal[r][col] / normal[col][col];
-            for (int c = col; c <= kPoints; ++c)
+            for (int c = col; c <= n; ++c)
                 normal[r][c] -= k * normal[col][c];
         }
     }
-    for (int k = 0; k < kPoints; ++k)
-        weights[k] = static_cast<float>(share * normal[k][kPoints] / normal[k][k]);
+    for (int k = 0; k < n; ++k)
+        weights[k] = static_cast<float>(share * normal[k][n] / normal[k][k]);
 }
 
 double fractionalDelayBand(double rate)
@@ -72,14 +74,15 @@ namespace
 {
 constexpr int kFixedLowest = -2;                         // fractions from -2
 constexpr int kFixedPositions = 3 * kFixedReadSteps + 1; // to 1
-constexpr size_t kFixedRow = static_cast<size_t>(kFixedPositions) * kPoints;
 
-/** The fitted weights for `positions` fractions from `lowest` on, `steps` to the sample, at every
- *  spacing of FractionalTapWeights (row r: spacing 2^(r / kRowsPerOctave)): row, position, point. */
-std::vector<float> weightRows(int positions, int lowest, int steps)
+/** The fitted weights of `points` points for `positions` fractions from `lowest` on, `steps` to
+ *  the sample, at every spacing of FractionalTapWeights (row r: spacing 2^(r / kRowsPerOctave)):
+ *  row, position, point. */
+std::vector<float> weightRows(int positions, int lowest, int steps, int points = kPoints)
 {
     using W = FractionalTapWeights;
-    std::vector<float> rows(static_cast<size_t>(W::kRows) * static_cast<size_t>(positions) * kPoints);
+    const auto n = static_cast<size_t>(points);
+    std::vector<float> rows(static_cast<size_t>(W::kRows) * static_cast<size_t>(positions) * n);
     for (int row = 0; row < W::kRows; ++row)
     {
         const double band = fractionalDelayBand(double(kVoicingRate) *
@@ -88,7 +91,8 @@ std::vector<float> weightRows(int positions, int lowest, int steps)
             fractionalDelayWeights(lowest + static_cast<double>(step) / steps, band, 1.0f,
                                    &rows[(static_cast<size_t>(row) * static_cast<size_t>(positions) +
                                           static_cast<size_t>(step)) *
-                                         kPoints]);
+                                         n],
+                                   points);
     }
     return rows;
 }
@@ -108,6 +112,14 @@ const std::vector<float>& fixedTable()
     return table;
 }
 
+/** The same for four points: row, position s (fraction s / kFixedReadSteps), point. */
+constexpr int kFourPositions = kFixedReadSteps + 1;
+const std::vector<float>& fixedFourTable()
+{
+    static const std::vector<float> table = weightRows(kFourPositions, 0, kFixedReadSteps, 4);
+    return table;
+}
+
 /** The row below a spacing and the share of the one above it (the spacing's place among the rows). */
 void spacingRows(double spacing, int& lower, int& upper, double& share)
 {
@@ -124,24 +136,29 @@ void FractionalTapWeights::prepare()
 {
     tapTable();
     fixedTable();
+    fixedFourTable();
 }
 
-void fixedReadWeights(double spacing, double fraction, float* weights)
+void fixedReadWeights(double spacing, double fraction, float* weights, int points)
 {
     int lower = 0, upper = 0;
     double t = 0.0;
     spacingRows(spacing, lower, upper, t);
-    const double at = std::clamp((fraction - kFixedLowest) * kFixedReadSteps, 0.0, kFixedPositions - 1.0);
-    const int step = std::min(static_cast<int>(at), kFixedPositions - 2);
+    const bool four = points == 4;
+    const size_t n = four ? 4 : kPoints;
+    const std::vector<float>& table = four ? fixedFourTable() : fixedTable();
+    const int positions = four ? kFourPositions : kFixedPositions;
+    const int lowest = four ? 0 : kFixedLowest;
+    const size_t row = static_cast<size_t>(positions) * n;
+    const double at = std::clamp((fraction - lowest) * kFixedReadSteps, 0.0, positions - 1.0);
+    const int step = std::min(static_cast<int>(at), positions - 2);
     const double u = at - step;
-    const float* low =
-        &fixedTable()[static_cast<size_t>(lower) * kFixedRow + static_cast<size_t>(step) * kPoints];
-    const float* high =
-        &fixedTable()[static_cast<size_t>(upper) * kFixedRow + static_cast<size_t>(step) * kPoints];
-    for (int k = 0; k < kPoints; ++k)
+    const float* low = &table[static_cast<size_t>(lower) * row + static_cast<size_t>(step) * n];
+    const float* high = &table[static_cast<size_t>(upper) * row + static_cast<size_t>(step) * n];
+    for (size_t k = 0; k < n; ++k)
     {
-        const double below = low[k] + u * (low[k + kPoints] - low[k]);
-        const double above = high[k] + u * (high[k + kPoints] - high[k]);
+        const double below = low[k] + u * (low[k + n] - low[k]);
+        const double above = high[k] + u * (high[k + n] - high[k]);
         weights[k] = static_cast<float>(below + t * (above - below));
     }
 }

@@ -10,9 +10,9 @@
  * `bandEdge` (radians per sample, 0 < bandEdge < pi), so that up to that edge the read keeps
  * the level within a few tenths of a dB even where a polynomial loses more (at 48 kHz, near
  * 15 kHz). A 6 by 6 solve: not for the audio thread (FractionalTapWeights reads it from a table).
- * Each weight is scaled by `share`.
+ * Each weight is scaled by `share`. `points` 4: the four samples at points -1..2 instead.
  */
-void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights);
+void fractionalDelayWeights(double fraction, double bandEdge, float share, float* weights, int points = 6);
 
 /** Six samples x[0..5] weighed by w[0..5] and summed in pairs, in the one order every read
  *  between samples sums them (their vector forms too, so that both give the same numbers). */
@@ -26,14 +26,14 @@ inline float weighSix(const float* x, const float* w)
 double fractionalDelayBand(double rate);
 
 /**
- * fractionalDelayWeights(fraction, fractionalDelayBand(44100 x spacing), 1, weights) for a read
- * whose delay is fixed for a rate (a reverb line, a voice's modulation inputs), with `fraction`
- * -2..1 (the off-centre reads included): from a table over the spacing (as FractionalTapWeights')
- * and the fraction (kFixedReadSteps positions to the sample), interpolated between neighbours in
- * both. No solve and no allocation: fit for the audio thread once FractionalTapWeights::prepare()
- * has run. Fractions beyond -2..1 are held there.
+ * fractionalDelayWeights(fraction, fractionalDelayBand(44100 x spacing), 1, weights, points) for
+ * a read whose delay is fixed for a rate (a reverb line, a voice's modulation inputs), with
+ * `fraction` -2..1 for six points (the off-centre reads included) or 0..1 for four: from a table
+ * over the spacing (as FractionalTapWeights') and the fraction (kFixedReadSteps positions to the
+ * sample), interpolated between neighbours in both. No solve and no allocation: fit for the audio
+ * thread once FractionalTapWeights::prepare() has run. Fractions beyond the range are held there.
  */
-void fixedReadWeights(double spacing, double fraction, float* weights);
+void fixedReadWeights(double spacing, double fraction, float* weights, int points = 6);
 constexpr int kFixedReadSteps = 128;
 
 /**

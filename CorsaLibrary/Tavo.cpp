@@ -170,10 +170,16 @@ void Tavo::setSampleRate(float sr)
     m_modulationDelayed = beyond > 0.0;
     // The read between rows: six rows from up to two before the tap (never before row 0, the
     // newest, since the inputs are read in the loop that makes them), their weights fitted up to
-    // 16 kHz at this rate. A whole delay (88.2, 176.4 kHz) reads its row alone.
+    // 16 kHz at this rate. From 176.4 kHz on, 16 kHz lies low enough in the band for four rows
+    // from one before the tap to keep the response as well (within 0.01 dB of the six rows', and
+    // within 0.0008 of the exact delay's). A whole delay (88.2, 176.4 kHz) reads its row alone.
+    const double spacing = static_cast<double>(sr) / kVoicingRate;
+    const bool fewer = spacing >= kFewerPointsSpacing;
     m_modulationWeight.fill(0.0f);
-    m_modulationFirst = std::min(std::max(m_modulationTap - 2, 0), kModulationHistory - kModulationPoints);
-    m_modulationPoints = kModulationPoints;
+    m_modulationPoints = fewer ? kModulationFewerPoints : kModulationPoints;
+    m_modulationFirst =
+        fewer ? std::min(m_modulationTap - 1, kModulationHistory - kModulationFewerPoints)
+              : std::min(std::max(m_modulationTap - 2, 0), kModulationHistory - kModulationPoints);
     if (m_modulationFraction == 0.0f)
     {
         m_modulationFirst = m_modulationTap;
@@ -181,8 +187,8 @@ void Tavo::setSampleRate(float sr)
         m_modulationWeight[static_cast<size_t>(m_modulationTap)] = 1.0f;
     }
     else
-        fixedReadWeights(static_cast<double>(sr) / kVoicingRate, beyond - m_modulationFirst - 2.0,
-                         &m_modulationWeight[static_cast<size_t>(m_modulationFirst)]);
+        fixedReadWeights(spacing, beyond - m_modulationFirst - (fewer ? 1.0 : 2.0),
+                         &m_modulationWeight[static_cast<size_t>(m_modulationFirst)], m_modulationPoints);
     // The comb reads its line where it does at 44.1 kHz, so that it keeps that response too.
     m_combLine.setTapSpacing(sr > kVoicingRate ? sr / kVoicingRate : 1.0f);
     updateComb(); // the comb's length in samples follows the rate at once

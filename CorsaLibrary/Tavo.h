@@ -19,8 +19,11 @@ struct TavoRenderState
     /** Modulation inputs kept for the delay above the voicing rate; longer delays (above 308.7 kHz)
      *  are held at kModulationHistory - 1 samples. */
     static constexpr int kModulationHistory = 8;
-    /** Rows read between samples (Tavo::setModulationInputs). */
+    /** Rows read between samples (Tavo::setModulationInputs); kModulationFewerPoints from
+     *  kFewerPointsSpacing times the voicing rate (176.4 kHz) on. */
     static constexpr int kModulationPoints = 6;
+    static constexpr int kModulationFewerPoints = 4;
+    static constexpr double kFewerPointsSpacing = 4.0;
 
     /** The comb line with its delay and its longest delay in samples. */
     TavoRenderState(float combDelay, long longestComb) : m_combLine(combDelay, longestComb) {}
@@ -52,6 +55,7 @@ class Tavo : private TavoRenderState
 {
   public:
     using TavoRenderState::kModulationHistory;
+    using TavoRenderState::kModulationFewerPoints;
     using TavoRenderState::kModulationPoints;
     using TavoRenderState::kOperators;
     static constexpr int kKeys = 128;

@@ -152,7 +152,7 @@ struct ModulationDelay
  * ring, which keeps a store and a load off the path from one sample to the next.
  */
 template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLanes, bool kKeepLast,
-          bool kWide>
+          int kWideRows>
 TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats,
                                  float* sums, int from, int to, __m128i frames)
 {
@@ -168,13 +168,16 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
         for (int j = 0; j < Tavo::kModulationPoints && j < points; ++j)
             w[j] = delay.weight[delay.first + j];
     }
-    // kWide: every lane's inputs are delayed and read by six rows, and the inputs of operators 1
-    // and 2 (and of 4 and 5), side by side in a row, are weighed as one eight-float vector.
+    // kWideRows (unmasked delayed steps only, 0 for none): every lane's inputs are delayed and
+    // read by that many rows (Tavo::kModulationPoints or kModulationFewerPoints), and the inputs of
+    // operators 1 and 2 (and of 4 and 5), side by side in a row, are weighed as one eight-float
+    // vector.
+    constexpr bool kWide = kWideRows > 0;
 #if defined(TAVO_AVX)
     typedef float Eight __attribute__((vector_size(32)));
     Eight w8[Tavo::kModulationPoints];
     if constexpr (kWide)
-        for (int j = 0; j < Tavo::kModulationPoints; ++j)
+        for (int j = 0; j < kWideRows; ++j)
             w8[j] = __builtin_shufflevector(w[j], w[j], 0, 1, 2, 3, 0, 1, 2, 3);
 #endif
     for (int n = from; n < to; ++n)
@@ -230,7 +233,7 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
                 for (int i : {0, 1, 3, 4, 5})
                     newest[i] = fm[i];
                 constexpr int r = Tavo::kOperators * 4; // floats from one row to the next
-                constexpr int last = Tavo::kModulationPoints - 1;
+                constexpr int last = kWideRows - 1;
                 const float* h = reinterpret_cast<const float*>(read);
                 constexpr int lowest = kNewestSixAllLanes ? 1 : 0; // the newest row is in registers
                 // Row j's inputs of operators 1 and 2 (i = 0) or of 4 and 5 (i = 3), read unaligned.
@@ -318,18 +321,18 @@ template <bool kMasked, bool kPhasesInRange, bool kDelayed, bool kNewestSixAllLa
 inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats, float* sums,
                  int from, int to, __m128i frames)
 {
-    stepBody<kMasked, kPhasesInRange, kDelayed, kNewestSixAllLanes, kKeepLast, false>(
-        ops, delay, rows, rowFloats, sums, from, to, frames);
+    stepBody<kMasked, kPhasesInRange, kDelayed, kNewestSixAllLanes, kKeepLast, 0>(ops, delay, rows, rowFloats,
+                                                                                  sums, from, to, frames);
 }
 
 #if defined(TAVO_AVX)
 /** The unmasked delayed steps with six rows in every lane, the reads eight floats at a time. */
-template <bool kNewestSixAllLanes, bool kKeepLast>
+template <bool kNewestSixAllLanes, bool kKeepLast, int kRows>
 TAVO_TARGET_AVX void stepWide(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats,
                               float* sums, int from, int to, __m128i frames)
 {
-    stepBody<false, true, true, kNewestSixAllLanes, kKeepLast, true>(ops, delay, rows, rowFloats, sums, from,
-                                                                     to, frames);
+    stepBody<false, true, true, kNewestSixAllLanes, kKeepLast, kRows>(ops, delay, rows, rowFloats, sums, from,
+                                                                      to, frames);
 }
 #endif
 } // namespace
@@ -441,26 +444,40 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     // With delayed inputs the masked steps move the whole history every sample: when every lane
     // renders as many samples, the last one runs unmasked as well.
     const bool even = shortest == longest;
-    const bool sixAllLanes =
-        delayed && delay.allLanes && delay.last - delay.first + 1 == Tavo::kModulationPoints;
+    const int points = delay.last - delay.first + 1;
+    const bool sixAllLanes = delayed && delay.allLanes && points == Tavo::kModulationPoints;
 #if defined(TAVO_AVX)
-    if (inRange && sixAllLanes && g_wideVectors)
+    const bool fewerAllLanes = delayed && delay.allLanes && points == Tavo::kModulationFewerPoints;
+    if (inRange && (sixAllLanes || fewerAllLanes) && g_wideVectors)
     {
         // The last sample as below: unmasked where every lane renders as many samples.
-        if (delay.first == 0)
+        float* sums = m_sums.data();
+        if (sixAllLanes && delay.first == 0)
         {
-            stepWide<true, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+            stepWide<true, false, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
+                                                           frames);
             if (even)
-                stepWide<true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+                stepWide<true, true, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, shortest - 1,
+                                                              longest, frames);
+        }
+        else if (sixAllLanes)
+        {
+            stepWide<false, false, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
+                                                            frames);
+            if (even)
+                stepWide<false, true, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, shortest - 1,
+                                                               longest, frames);
         }
         else
         {
-            stepWide<false, false>(ops, delay, rows, 16, m_sums.data(), 0, shortest - 1, frames);
+            stepWide<false, false, Tavo::kModulationFewerPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
+                                                                 frames);
             if (even)
-                stepWide<false, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+                stepWide<false, true, Tavo::kModulationFewerPoints>(ops, delay, rows, 16, sums, shortest - 1,
+                                                                    longest, frames);
         }
         if (!even)
-            step<true, true, true>(ops, delay, rows, 16, m_sums.data(), shortest - 1, longest, frames);
+            step<true, true, true>(ops, delay, rows, 16, sums, shortest - 1, longest, frames);
     }
     else
 #endif

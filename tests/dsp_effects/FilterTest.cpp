@@ -560,16 +560,18 @@ TEST(FractionalDelay, ReadsOffCentreAndFromTheTable)
  *  read's gain and delay at 0 Hz checked exact. */
 struct TableError
 {
+    int points = 6; // at -2..3, or four at -1..2
     double worstWeight = 0.0, worstLevel = 0.0;
 
     void add(const float* approximate, const float* exact, double fraction, double rate)
     {
+        const int lowest = points == 4 ? -1 : -2;
         double sum = 0.0, moment = 0.0;
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < points; ++k)
         {
             worstWeight = std::max(worstWeight, double(std::fabs(approximate[k] - exact[k])));
             sum += approximate[k];
-            moment += approximate[k] * (k - 2 - fraction);
+            moment += approximate[k] * (k + lowest - fraction);
         }
         EXPECT_NEAR(sum, 1.0, 1e-5) << rate << " " << fraction;
         EXPECT_NEAR(moment, 0.0, 1e-4) << rate << " " << fraction;
@@ -577,10 +579,10 @@ struct TableError
         {
             const double w = 2.0 * M_PI * hz / rate;
             std::complex<double> a = 0.0, e = 0.0;
-            for (int k = 0; k < 6; ++k)
+            for (int k = 0; k < points; ++k)
             {
-                a += double(approximate[k]) * std::polar(1.0, -w * (k - 2 - fraction));
-                e += double(exact[k]) * std::polar(1.0, -w * (k - 2 - fraction));
+                a += double(approximate[k]) * std::polar(1.0, -w * (k + lowest - fraction));
+                e += double(exact[k]) * std::polar(1.0, -w * (k + lowest - fraction));
             }
             worstLevel = std::max(worstLevel, std::fabs(20.0 * std::log10(std::abs(a) / std::abs(e))));
         }
@@ -654,5 +656,54 @@ TEST(FractionalDelay, FixedReadTableMatchesTheExactFit)
             error.add(approximate, exact, fraction, c.rate);
         }
         error.expectBelow(c.rate, c.weightTolerance, kLevelTolerance);
+    }
+    // Four points (a voice's modulation inputs from 176.4 kHz on), centred reads only.
+    for (const Case& c :
+         {Case{176400.0, 5e-4}, Case{192000.0, 5e-4}, Case{264600.0, 5e-4}, Case{300000.0, 5e-4}})
+    {
+        TableError error;
+        error.points = 4;
+        for (int step = 0; step <= 331; ++step)
+        {
+            const double fraction = step / 331.0;
+            float approximate[4], exact[4];
+            fixedReadWeights(c.rate / 44100.0, fraction, approximate, 4);
+            fractionalDelayWeights(fraction, fractionalDelayBand(c.rate), 1.0f, exact, 4);
+            error.add(approximate, exact, fraction, c.rate);
+        }
+        error.expectBelow(c.rate, c.weightTolerance, kLevelTolerance);
+    }
+}
+
+// From 176.4 kHz on, 16 kHz lies low enough in the band for a read of four points to respond as
+// the read of six does: up to 16 kHz within 0.01 dB of the six points' level, and within 0.001 of
+// the exact delay (-60 dB), over every fraction, at the rates up to the longest modulation delay.
+TEST(FractionalDelay, FourPointsRespondAsSixFrom176k)
+{
+    for (double rate : {176400.0, 192000.0, 220500.0, 264600.0, 308700.0})
+    {
+        double worstLevel = 0.0, worstError = 0.0;
+        for (int step = 0; step <= 100; ++step)
+        {
+            const double fraction = step / 100.0;
+            float four[4], six[6];
+            fractionalDelayWeights(fraction, fractionalDelayBand(rate), 1.0f, four, 4);
+            fractionalDelayWeights(fraction, fractionalDelayBand(rate), 1.0f, six, 6);
+            for (double hz = 500.0; hz <= 16000.0; hz += 500.0)
+            {
+                const double w = 2.0 * M_PI * hz / rate;
+                std::complex<double> a = 0.0, b = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    a += double(four[k]) * std::polar(1.0, -w * (k - 1));
+                for (int k = 0; k < 6; ++k)
+                    b += double(six[k]) * std::polar(1.0, -w * (k - 2));
+                worstLevel = std::max(worstLevel, std::fabs(20.0 * std::log10(std::abs(a) / std::abs(b))));
+                worstError = std::max(worstError, std::abs(a - std::polar(1.0, -w * fraction)));
+            }
+        }
+        std::printf("%6.0f Hz: four points' level within %.4f dB of six's, error %.1e\n", rate, worstLevel,
+                    worstError);
+        EXPECT_LT(worstLevel, 0.01) << rate;
+        EXPECT_LT(worstError, 1e-3) << rate;
     }
 }
