@@ -257,9 +257,12 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
     for (; m < run; ++m)
         writeOne(m);
     write = next;
-    // The run's last outputs join the kept ones (the newest at `at` + run).
-    for (int k = std::max(0, run - kOutputs); k < run; ++k)
-        kept[(at + static_cast<unsigned>(k) + 1) & (kOutputs - 1)] = outputs[k];
+    // The run's last outputs join the kept ones (the newest at `at` + run), in at most two pieces.
+    const int from = std::max(0, run - kOutputs);
+    const auto place = static_cast<int>((at + static_cast<unsigned>(from) + 1) & (kOutputs - 1));
+    const int before = std::min(run - from, kOutputs - place); // up to the end of the kept ones
+    std::copy(outputs + from, outputs + from + before, kept.begin() + place);
+    std::copy(outputs + from + before, outputs + run, kept.begin());
     at = (at + static_cast<unsigned>(run)) & (kOutputs - 1);
 }
 
