@@ -39,7 +39,7 @@ void DelayL::stepGlide()
     if (--m_glideLeft > 0 && m_spacing != 1.0f)
     {
         // Moving on every sample: the two taps are read as they are, not merged first.
-        placeTaps(m_delay + m_glideStep);
+        placeTaps(m_delay + m_glideStep, m_writeIndex);
         m_merged.length = 0;
         return;
     }
@@ -61,9 +61,9 @@ void DelayL::setTapSpacing(float spacing)
     placeRead(m_delay);
 }
 
-DelayL::Tap DelayL::placeTap(float delay) const
+DelayL::Tap DelayL::placeTap(float delay, long write) const
 {
-    float position = static_cast<float>(m_writeIndex) - delay;
+    float position = static_cast<float>(write) - delay;
     while (position < 0.0f)
         position += static_cast<float>(m_lineLength);
     long index = static_cast<long>(position);
@@ -97,7 +97,7 @@ void DelayL::mergeTaps()
     }
 }
 
-void DelayL::placeTaps(float d)
+void DelayL::placeTaps(float d, long write)
 {
     // The later tap must stay within the line: the delay is held at the longest that allows.
     d = heldTapDelay(d);
@@ -109,8 +109,8 @@ void DelayL::placeTaps(float d)
     if (whole == m_tapWhole)
         return;
     m_tapWhole = whole;
-    m_sooner = placeTap(whole * m_spacing);
-    m_later = placeTap((whole + 1.0f) * m_spacing);
+    m_sooner = placeTap(whole * m_spacing, write);
+    m_later = placeTap((whole + 1.0f) * m_spacing, write);
 }
 
 void DelayL::placeRead(float d)
@@ -118,7 +118,7 @@ void DelayL::placeRead(float d)
     if (m_spacing != 1.0f)
     {
         m_tapWhole = -1.0f; // the merged read starts from freshly placed taps
-        placeTaps(d);
+        placeTaps(d, m_writeIndex);
         mergeTaps();
         return;
     }
@@ -175,6 +175,38 @@ TAVO_TARGET_AVX int readRunsEight(const float* x, const float* w, int count, int
             s3 += *reinterpret_cast<const EightAnywhere*>(from + k + 3) * weights[k + 3];
         }
         const Eight sum = (s0 + s1) + (s2 + s3);
+        std::memcpy(out + m, &sum, sizeof sum);
+    }
+    return m;
+}
+
+/** readTwoTapsInRow's vector loop eight outputs at a time (frames rounded down to a multiple of 8):
+ *  the same sums in the same order. Returns the outputs made. */
+TAVO_TARGET_AVX int readTwoTapsEight(const float* x, const float* v, const float* y, const float* w,
+                                     const float* shares, int frames, float* out)
+{
+    typedef float Eight __attribute__((vector_size(32)));
+    typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+    Eight sooner[6], later[6];
+    for (int k = 0; k < 6; ++k)
+    {
+        sooner[k] = Eight{} + v[k];
+        later[k] = Eight{} + w[k];
+    }
+    int m = 0;
+    for (; m + 8 <= frames; m += 8)
+    {
+        // Each tap's six products summed as weighSix sums them.
+#define TAVO_SIX(at, weight)                                                                                 \
+    ((*reinterpret_cast<const EightAnywhere*>((at) + m) * weight[0] +                                        \
+      *reinterpret_cast<const EightAnywhere*>((at) + m + 1) * weight[1]) +                                   \
+     (*reinterpret_cast<const EightAnywhere*>((at) + m + 2) * weight[2] +                                    \
+      *reinterpret_cast<const EightAnywhere*>((at) + m + 3) * weight[3]) +                                   \
+     (*reinterpret_cast<const EightAnywhere*>((at) + m + 4) * weight[4] +                                    \
+      *reinterpret_cast<const EightAnywhere*>((at) + m + 5) * weight[5]))
+        const Eight share = *reinterpret_cast<const EightAnywhere*>(shares + m);
+        const Eight sum = TAVO_SIX(x, sooner) * ((Eight{} + 1.0f) - share) + TAVO_SIX(y, later) * share;
+#undef TAVO_SIX
         std::memcpy(out + m, &sum, sizeof sum);
     }
     return m;
@@ -269,21 +301,25 @@ void DelayL::writeRun(float* line, long& write, std::array<float, kOutputs>& kep
 int DelayL::glideSteps(int count, float* shares, float& delay) const
 {
     // coarse = d / spacing, whole = floor(coarse): delays are held at 3 x spacing or more, so
-    // coarse is at least 3 and below 2^31, where truncation is the floor.
+    // coarse is at least 3 and below 2^31, where truncation is the floor. The members read in
+    // locals: the stores into shares cannot change them.
+    const float step = m_glideStep, spacing = m_spacing, tapWhole = m_tapWhole;
+    const float longest = longestTapDelay(), shortest = 3.0f * spacing;
+    const auto held = [longest, shortest](float d) { return heldBetween(d, longest, shortest); };
     int m = 0;
 #if defined(TAVO_SSE2)
-    const __m128 spacing = _mm_set1_ps(m_spacing), tapWhole = _mm_set1_ps(m_tapWhole);
+    const __m128 spacings = _mm_set1_ps(spacing), tapWholes = _mm_set1_ps(tapWhole);
     for (; m + 4 <= count; m += 4)
     {
         alignas(16) float d[4];
-        d[0] = heldTapDelay(delay + m_glideStep);
-        d[1] = heldTapDelay(d[0] + m_glideStep);
-        d[2] = heldTapDelay(d[1] + m_glideStep);
-        d[3] = heldTapDelay(d[2] + m_glideStep);
-        const __m128 coarse = _mm_div_ps(_mm_setr_ps(d[0], d[1], d[2], d[3]), spacing); // from registers
+        d[0] = held(delay + step);
+        d[1] = held(d[0] + step);
+        d[2] = held(d[1] + step);
+        d[3] = held(d[2] + step);
+        const __m128 coarse = _mm_div_ps(_mm_setr_ps(d[0], d[1], d[2], d[3]), spacings); // from registers
         const __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(coarse));
         _mm_storeu_ps(shares + m, _mm_sub_ps(coarse, whole));
-        const int moved = _mm_movemask_ps(_mm_cmpneq_ps(whole, tapWhole));
+        const int moved = _mm_movemask_ps(_mm_cmpneq_ps(whole, tapWholes));
         if (moved != 0)
         {
             int first = 0;
@@ -298,10 +334,10 @@ int DelayL::glideSteps(int count, float* shares, float& delay) const
 #endif
     for (; m < count; ++m)
     {
-        const float d = heldTapDelay(delay + m_glideStep);
-        const float coarse = d / m_spacing;
+        const float d = held(delay + step);
+        const float coarse = d / spacing;
         const float whole = std::floor(coarse);
-        if (whole != m_tapWhole)
+        if (whole != tapWhole)
             break;
         delay = d;
         shares[m] = coarse - whole;
@@ -313,6 +349,11 @@ void DelayL::readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& l
                               int frames, float* out)
 {
     int m = 0;
+#if defined(TAVO_AVX)
+    if (g_wideVectors)
+        m = readTwoTapsEight(line + sooner.index, sooner.weight, line + later.index, later.weight, shares,
+                             frames, out);
+#endif
 #if defined(TAVO_SSE2)
     // Four outputs at a time, each tap's six products summed as weighSix sums them.
     const float* x = line + sooner.index;
@@ -344,8 +385,9 @@ void DelayL::readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& l
 
 int DelayL::glideRun(const float* input, long stride, float* output, int frames, float feedback)
 {
-    // The steps of stepGlide up to the last (which places the read afresh), while the taps' whole
-    // part stays: only the shares move.
+    // The steps of stepGlide up to the last (which places the read afresh), in stretches in which
+    // the taps' whole part stays (only the shares move); where it changes, the taps are placed as
+    // stepGlide places them at that sample. Every read is made before the run's writes.
     if (m_merged.length > 0 || m_tapWhole < 0.0f)
         return 0;
     const auto behind = [this](long index)
@@ -353,30 +395,63 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
         long gap = m_writeIndex - index;
         return gap < 0 ? gap + m_lineLength : gap;
     };
-    // Reads that lie six samples behind the writes and in a row.
-    long most =
-        std::min({static_cast<long>(std::min(frames, kLongestRun)), static_cast<long>(m_glideLeft - 1),
-                  behind(m_sooner.index) - 5, behind(m_later.index) - 5, m_lineLength - m_sooner.index - 5,
-                  m_lineLength - m_later.index - 5});
-    // The steps' shares while the whole part stays, and the delay after the last of them.
+    // Reads of `count` samples from the taps on that lie six samples behind the writes made before
+    // the run, and in a row.
+    const auto reach = [&]()
+    {
+        return std::min({behind(m_sooner.index) - 5, behind(m_later.index) - 5,
+                         m_lineLength - m_sooner.index - 5, m_lineLength - m_later.index - 5});
+    };
+    const auto moveTaps = [this](int steps)
+    {
+        for (Tap* tap : {&m_sooner, &m_later})
+        {
+            tap->index += steps;
+            if (tap->index >= m_lineLength)
+                tap->index -= m_lineLength;
+        }
+    };
+    const int longest = std::min({frames, kLongestRun, m_glideLeft - 1});
     float shares[kLongestRun];
     float delay = m_delay;
-    const int run = glideSteps(static_cast<int>(most), shares, delay);
-    if (run < 4)
-        return 0;
+    int run = 0;
+    while (run < longest)
+    {
+        const long most = std::min(static_cast<long>(longest - run), reach());
+        if (most <= 0)
+            break;
+        const int steps = glideSteps(static_cast<int>(most), shares + run, delay);
+        readTwoTapsInRow(m_line.data(), m_sooner, m_later, shares + run, steps, output + run);
+        moveTaps(steps);
+        run += steps;
+        if (steps == most)
+            break;
+        // The whole part changes at this step: the taps placed where stepGlide places them.
+        long write = m_writeIndex + run;
+        if (write >= m_lineLength)
+            write -= m_lineLength;
+        placeTaps(delay + m_glideStep, write);
+        if (reach() < 1)
+        {
+            // Its reads do not all lie behind the writes or in a row: the run ends before this
+            // step, which stepGlide makes again.
+            m_tapWhole = -1.0f;
+            break;
+        }
+        delay = m_delay;
+        shares[run] = m_laterShare;
+        output[run] = readTap(m_sooner) * (1.0f - m_laterShare) + readTap(m_later) * m_laterShare;
+        moveTaps(1);
+        ++run;
+    }
     m_delay = delay;
+    if (run == 0)
+        return 0;
     m_laterShare = shares[run - 1];
     m_glideLeft -= run;
-    readTwoTapsInRow(m_line.data(), m_sooner, m_later, shares, run, output);
     auto at = static_cast<unsigned>(m_outputAt);
     writeRun(m_line.data(), m_writeIndex, m_outputs, at, input, stride, output, run, feedback);
     m_outputAt = static_cast<int>(at);
-    for (Tap* tap : {&m_sooner, &m_later})
-    {
-        tap->index += run;
-        if (tap->index >= m_lineLength)
-            tap->index -= m_lineLength;
-    }
     return run;
 }
 

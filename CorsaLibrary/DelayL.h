@@ -141,12 +141,13 @@ class DelayL
     };
     /** m_delay (d held within the line), the shares, and m_sooner and m_later, which are placed
      *  again only when their delays change (the whole part of d / spacing, m_tapWhole). */
-    void placeTaps(float d);
+    void placeTaps(float d, long write);
     /** d held as placeTaps holds it. */
-    float heldTapDelay(float d) const
+    float heldTapDelay(float d) const { return heldBetween(d, longestTapDelay(), 3.0f * m_spacing); }
+    float longestTapDelay() const { return static_cast<float>(m_maxDelay) - m_spacing - 2.0f; }
+    /** d held between shortest and longest (NaN and beyond: longest; shortest where they cross). */
+    static float heldBetween(float d, float longest, float shortest)
     {
-        const float longest = static_cast<float>(m_maxDelay) - m_spacing - 2.0f;
-        const float shortest = 3.0f * m_spacing;
         if (!(d <= longest))
             return longest > shortest ? longest : shortest;
         return d < shortest ? shortest : d;
@@ -206,7 +207,7 @@ class DelayL
     static void readTwoTapsInRow(const float* line, const Tap& sooner, const Tap& later, const float* shares,
                                  int frames, float* out);
     /** The tap `delay` samples back from the next written sample. */
-    Tap placeTap(float delay) const;
+    Tap placeTap(float delay, long write) const;
     float readTap(const Tap& tap) const
     {
         long i = tap.index;
