@@ -54,8 +54,8 @@ struct TavoRenderState
 class Tavo : private TavoRenderState
 {
   public:
-    using TavoRenderState::kModulationHistory;
     using TavoRenderState::kModulationFewerPoints;
+    using TavoRenderState::kModulationHistory;
     using TavoRenderState::kModulationPoints;
     using TavoRenderState::kOperators;
     static constexpr int kKeys = 128;
