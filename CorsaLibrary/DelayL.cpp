@@ -157,8 +157,8 @@ namespace
  *  the same sums in the same order. Returns the outputs made. */
 TAVO_TARGET_AVX int readRunsEight(const float* x, const float* w, int count, int frames, float* out)
 {
-    typedef float Eight __attribute__((vector_size(32)));
-    typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+    using Eight = EightFloats;
+    using EightAnywhere = EightFloatsAnywhere;
     Eight weights[16];
     for (int k = 0; k < count && k < 16; ++k)
         weights[k] = Eight{} + w[k];
@@ -185,8 +185,8 @@ TAVO_TARGET_AVX int readRunsEight(const float* x, const float* w, int count, int
 TAVO_TARGET_AVX int readTwoTapsEight(const float* x, const float* v, const float* y, const float* w,
                                      const float* shares, int frames, float* out)
 {
-    typedef float Eight __attribute__((vector_size(32)));
-    typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+    using Eight = EightFloats;
+    using EightAnywhere = EightFloatsAnywhere;
     Eight sooner[6], later[6];
     for (int k = 0; k < 6; ++k)
     {
@@ -395,8 +395,8 @@ int DelayL::glideRun(const float* input, long stride, float* output, int frames,
         long gap = m_writeIndex - index;
         return gap < 0 ? gap + m_lineLength : gap;
     };
-    // Reads of `count` samples from the taps on that lie six samples behind the writes made before
-    // the run, and in a row.
+    // How many samples on both taps can read from here with every read six samples behind the
+    // writes made before the run, and in a row.
     const auto reach = [&]()
     {
         return std::min({behind(m_sooner.index) - 5, behind(m_later.index) - 5,

@@ -50,6 +50,11 @@ inline void lanesToRows(const __m128* lanes, float* const* rows, int offset)
 #define TAVO_TARGET_AVX __attribute__((target("avx")))
 #define TAVO_ALWAYS_INLINE __attribute__((always_inline)) inline
 
+/** Eight floats, for TAVO_TARGET_AVX functions; loaded from anywhere through EightFloatsAnywhere
+ *  (its alignment of 4 holds only where the type is named, not through auto or a return). */
+typedef float EightFloats __attribute__((vector_size(32)));
+typedef float EightFloatsAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
+
 /** Whether this processor and system run AVX instructions. */
 inline bool avxAvailable()
 {

@@ -174,7 +174,7 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
     // vector.
     constexpr bool kWide = kWideRows > 0;
 #if defined(TAVO_AVX)
-    typedef float Eight __attribute__((vector_size(32)));
+    using Eight = EightFloats;
     Eight w8[Tavo::kModulationPoints];
     if constexpr (kWide)
         for (int j = 0; j < kWideRows; ++j)
@@ -237,8 +237,7 @@ TAVO_ALWAYS_INLINE void stepBody(Operators& ops, ModulationDelay& delay, const f
                 const float* h = reinterpret_cast<const float*>(read);
                 constexpr int lowest = kNewestSixAllLanes ? 1 : 0; // the newest row is in registers
                 // Row j's inputs of operators 1 and 2 (i = 0) or of 4 and 5 (i = 3), read unaligned.
-                typedef float EightAnywhere __attribute__((vector_size(32), aligned(4), may_alias));
-#define TAVO_PAIR(j, i) (*reinterpret_cast<const EightAnywhere*>(h + (j)*r + (i)*4))
+#define TAVO_PAIR(j, i) (*reinterpret_cast<const EightFloatsAnywhere*>(h + (j)*r + (i)*4))
                 Eight first = w8[last] * TAVO_PAIR(last, 0), second = w8[last] * TAVO_PAIR(last, 3);
                 __m128 fifth = _mm_mul_ps(w[last], read[last * Tavo::kOperators + 5]);
                 for (int j = last - 1; j >= lowest; --j)
@@ -326,13 +325,26 @@ inline void step(Operators& ops, ModulationDelay& delay, const float* rows, size
 }
 
 #if defined(TAVO_AVX)
-/** The unmasked delayed steps with six rows in every lane, the reads eight floats at a time. */
+/** The unmasked delayed steps with kRows rows in every lane, the reads eight floats at a time. */
 template <bool kNewestSixAllLanes, bool kKeepLast, int kRows>
 TAVO_TARGET_AVX void stepWide(Operators& ops, ModulationDelay& delay, const float* rows, size_t rowFloats,
                               float* sums, int from, int to, __m128i frames)
 {
     stepBody<false, true, true, kNewestSixAllLanes, kKeepLast, kRows>(ops, delay, rows, rowFloats, sums, from,
                                                                       to, frames);
+}
+
+/** A run of stepWide: the last sample unmasked too where every lane renders as many samples
+ *  (`shortest` equals `longest`), which keeps the operators' last phases; else masked. */
+template <bool kNewestSixAllLanes, int kRows>
+void stepsWide(Operators& ops, ModulationDelay& delay, const float* rows, float* sums, int shortest,
+               int longest, __m128i frames)
+{
+    stepWide<kNewestSixAllLanes, false, kRows>(ops, delay, rows, 16, sums, 0, shortest - 1, frames);
+    if (shortest == longest)
+        stepWide<kNewestSixAllLanes, true, kRows>(ops, delay, rows, 16, sums, shortest - 1, longest, frames);
+    else
+        step<true, true, true>(ops, delay, rows, 16, sums, shortest - 1, longest, frames);
 }
 #endif
 } // namespace
@@ -450,34 +462,13 @@ TAVO_REALIGN_STACK void TavoQuad::renderVector()
     const bool fewerAllLanes = delayed && delay.allLanes && points == Tavo::kModulationFewerPoints;
     if (inRange && (sixAllLanes || fewerAllLanes) && g_wideVectors)
     {
-        // The last sample as below: unmasked where every lane renders as many samples.
         float* sums = m_sums.data();
         if (sixAllLanes && delay.first == 0)
-        {
-            stepWide<true, false, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
-                                                           frames);
-            if (even)
-                stepWide<true, true, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, shortest - 1,
-                                                              longest, frames);
-        }
+            stepsWide<true, Tavo::kModulationPoints>(ops, delay, rows, sums, shortest, longest, frames);
         else if (sixAllLanes)
-        {
-            stepWide<false, false, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
-                                                            frames);
-            if (even)
-                stepWide<false, true, Tavo::kModulationPoints>(ops, delay, rows, 16, sums, shortest - 1,
-                                                               longest, frames);
-        }
+            stepsWide<false, Tavo::kModulationPoints>(ops, delay, rows, sums, shortest, longest, frames);
         else
-        {
-            stepWide<false, false, Tavo::kModulationFewerPoints>(ops, delay, rows, 16, sums, 0, shortest - 1,
-                                                                 frames);
-            if (even)
-                stepWide<false, true, Tavo::kModulationFewerPoints>(ops, delay, rows, 16, sums, shortest - 1,
-                                                                    longest, frames);
-        }
-        if (!even)
-            step<true, true, true>(ops, delay, rows, 16, sums, shortest - 1, longest, frames);
+            stepsWide<false, Tavo::kModulationFewerPoints>(ops, delay, rows, sums, shortest, longest, frames);
     }
     else
 #endif

@@ -424,8 +424,6 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
 {
     const float* clickTable = block.click > 0 ? synthClick.data() : recordedClick.data();
     const bool tableRate = m_tableStep == 1.0; // one table entry per sample
-    // Above the voicing rate a sample moves on by less than one entry (the fractions stay below 1).
-    const bool belowOne = m_tableStep < 1.0;
     // The click's last entries are 0: once the click sits on its last entry, every read there is 0.
     constexpr int64_t kLastClick = kClickTableSize - 1;
     const bool silentEnd = clickTable[kLastClick] == 0.0f && clickTable[kLastClick - 1] == 0.0f &&
@@ -444,23 +442,10 @@ void VstSynth::runSharedValues(const BlockSettings& block, int frames)
             // The tables hold 44.1 kHz sound: at another rate they play at their own speed,
             // read between entries with weights fitted up to 16 kHz (two entries alone lost
             // up to 3 dB of the top band).
-            if (belowOne) // at most one entry on per sample: chosen, not branched on
-            {
-                m_clickFraction += m_tableStep;
-                m_noiseFraction += m_tableStep;
-                const bool clickOn = m_clickFraction >= 1.0, noiseOn = m_noiseFraction >= 1.0;
-                m_clickFraction -= clickOn ? 1.0 : 0.0;
-                m_noiseFraction -= noiseOn ? 1.0 : 0.0;
-                clickIndex = clickOn ? nextClickIndex(clickIndex) : clickIndex;
-                noiseIndex = noiseOn ? nextNoiseIndex(noiseIndex) : noiseIndex;
-            }
-            else
-            {
-                for (m_clickFraction += m_tableStep; m_clickFraction >= 1.0; m_clickFraction -= 1.0)
-                    clickIndex = nextClickIndex(clickIndex);
-                for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
-                    noiseIndex = nextNoiseIndex(noiseIndex);
-            }
+            for (m_clickFraction += m_tableStep; m_clickFraction >= 1.0; m_clickFraction -= 1.0)
+                clickIndex = nextClickIndex(clickIndex);
+            for (m_noiseFraction += m_tableStep; m_noiseFraction >= 1.0; m_noiseFraction -= 1.0)
+                noiseIndex = nextNoiseIndex(noiseIndex);
             m_runNoise[i] =
                 block.breath * fittedBetween(breathNoise.data(), kBreathNoiseSize, noiseIndex,
                                              m_tableRead->weights(m_noiseFraction), nextNoiseIndex);
