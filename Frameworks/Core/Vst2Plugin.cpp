@@ -59,7 +59,7 @@ void Vst2Plugin::resume()
 
 void Vst2Plugin::setSampleRate(float rate)
 {
-    if (!std::isfinite(rate) || rate <= 0.0f)
+    if (!DspEngine::isPlayableSampleRate(rate)) // the instance keeps the rate it has
         return;
     AudioEffectX::setSampleRate(rate);
     m_engine.setSampleRate(rate);

@@ -73,6 +73,7 @@ class FakeEngine : public DspEngine
     {
         const VstMidiEvent* e = currentMidiEvent();
         applied.emplace_back(static_cast<int>(static_cast<unsigned char>(e->midiData[1])), m_sample);
+        appliedEvents.push_back(*e);
     }
     void setNote(int, int, bool) override {}
     float DmVal(long id) override { return id >= 0 && id < 4 ? values[id] : 0.0f; }
@@ -82,6 +83,7 @@ class FakeEngine : public DspEngine
 
     std::vector<std::pair<int, float>> sets;
     std::vector<std::pair<int, int>> applied; // (note, sample it was applied before; -1 after the block)
+    std::vector<VstMidiEvent> appliedEvents;  // the same, whole
     float values[4] = {};
     int rateChanges = 0;
     std::string display = "0.5";

@@ -148,11 +148,11 @@ TEST_F(FaceFixture, ResumeAsksForMidi)
     EXPECT_EQ(host.wantMidiCalls, 1);
 }
 
-TEST_F(FaceFixture, SampleRateZeroNegativeAndNotFiniteAreIgnored)
+TEST_F(FaceFixture, SampleRatesTheEngineDoesNotPlayAtAreIgnored)
 {
     FakeEngine& engine = factory->engine();
     dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY})
+    for (float bad : {0.0f, -1.0f, std::nanf(""), INFINITY, 4.0f, 7999.0f, 768001.0f, 3.4e38f})
         dispatch(effSetSampleRate, 0, 0, nullptr, bad);
     EXPECT_EQ(plugin->getSampleRate(), 48000.0f);
     EXPECT_EQ(engine.getSampleRate(), 48000.0);

@@ -5,6 +5,7 @@
 
 #include "CKnobFlatVelmar.h"
 #include "GuiTestSupport.h"
+#include "HostEvents.h"
 #include "Keyboard.h"
 #include "MacKit.h"
 #include "PluginCore.h"
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,23 +115,11 @@ class EditorFixture : public PlatformTest::IsolatedUser
      *  fixture keeps them until the next call. */
     void sendMidi(std::initializer_list<std::array<uint8_t, 3>> messages)
     {
-        std::vector<VstMidiEvent>& midi = m_midi;
-        midi.clear();
+        std::vector<VstMidiEvent> midi;
         for (const auto& m : messages)
-        {
-            VstMidiEvent event{};
-            event.type = kVstMidiType;
-            event.byteSize = sizeof(VstMidiEvent);
-            for (size_t k = 0; k < 3; ++k)
-                event.midiData[k] = static_cast<char>(m[k]);
-            midi.push_back(event);
-        }
-        m_events.assign(sizeof(VstEvents) + midi.size() * sizeof(VstEvent*), 0);
-        auto* events = reinterpret_cast<VstEvents*>(m_events.data());
-        events->numEvents = static_cast<int32_t>(midi.size());
-        for (size_t k = 0; k < midi.size(); ++k)
-            events->events[k] = reinterpret_cast<VstEvent*>(&midi[k]);
-        dispatch(effProcessEvents, 0, 0, events);
+            midi.push_back(testmidi::midiEvent(0, m[0], m[1], m[2]));
+        m_midi = std::make_unique<testmidi::HostEventList>(std::move(midi));
+        dispatch(effProcessEvents, 0, 0, m_midi->list);
     }
 
     // --- mouse, in frame pixels ---
@@ -169,8 +159,7 @@ class EditorFixture : public PlatformTest::IsolatedUser
     }
 
     VSTGUI::ManualClock clock{1000};
-    std::vector<VstMidiEvent> m_midi;
-    std::vector<char> m_events;
+    std::unique_ptr<testmidi::HostEventList> m_midi;
     AEffect* effect = nullptr;
     Vst2Plugin* plugin = nullptr;
     myEditor* editor = nullptr;

@@ -1,5 +1,7 @@
 #include "EngineHarness.h"
 
+#include "HostEvents.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,12 +40,7 @@ void EngineHarness::pureTone()
 
 void EngineHarness::midi(int64_t frame, uint8_t status, uint8_t data1, uint8_t data2)
 {
-    Timed timed{m_now + frame, VstMidiEvent{}};
-    timed.event.type = kVstMidiType;
-    timed.event.byteSize = sizeof(VstMidiEvent);
-    timed.event.midiData[0] = static_cast<char>(status);
-    timed.event.midiData[1] = static_cast<char>(data1);
-    timed.event.midiData[2] = static_cast<char>(data2);
+    const Timed timed{m_now + frame, testmidi::midiEvent(0, status, data1, data2)};
     // Keep the queue in time order; equal times keep their order.
     auto at = std::upper_bound(m_queue.begin(), m_queue.end(), timed.frame,
                                [](int64_t f, const Timed& t) { return f < t.frame; });

@@ -1,6 +1,7 @@
 // The engine's MIDI handling and parameter side: note allocation and stealing, controller and
 // aftertouch routing, all-notes-off, event timing, deferred parameter changes and display texts.
 #include "EngineHarness.h"
+#include "HostEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,24 @@ std::vector<int64_t> slotKeys(const EngineHarness& engine, int n)
     for (int slot = 0; slot < n; ++slot)
         keys.push_back(engine.synth.getNoteList().GetNote(slot));
     return keys;
+}
+
+using testmidi::midiEvent;
+
+/** Hands each of `lists` to the engine as a host list of its own, then renders one block. */
+void renderBlockAfterLists(EngineHarness& engine, const std::vector<std::vector<VstMidiEvent>>& lists,
+                           int frames)
+{
+    for (const std::vector<VstMidiEvent>& events : lists)
+    {
+        testmidi::HostEventList host(events);
+        engine.synth.processEvents(host.list);
+        host.events.assign(host.events.size(),
+                           VstMidiEvent{}); // the host may reuse its list before the block
+    }
+    std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
+    float* outputs[2] = {left.data(), right.data()};
+    engine.synth.processReplacing(nullptr, outputs, frames);
 }
 } // namespace
 
@@ -300,6 +319,54 @@ TEST(EngineEvents, OutOfOrderAndLateEventsAreApplied)
     engine.synth.processReplacing(nullptr, outputs, 64);
     for (int key : {60, 61, 62})
         EXPECT_TRUE(engine.synth.isKeyHeld(key)) << key;
+}
+
+// Dense controller data in a large block, or a note-off in the first of two lists before a block:
+// the chord still ends.
+TEST(EngineEvents, ACrowdedBlockOrASecondListStillEndsTheChord)
+{
+    struct Case
+    {
+        const char* what;
+        int keys;        // the chord's size
+        int controllers; // controller messages before the note-offs
+        bool twoLists;   // the note-offs in a first list, more controllers in a second
+    };
+    const Case cases[] = {
+        {"4 keys after 1,100 controllers", 4, 1100, false},
+        {"8 keys after 1,100 controllers", 8, 1100, false},
+        {"8 keys after 6,000 controllers", 8, 6000, false},
+        {"8 keys in the first of two lists", 8, 200, true},
+    };
+    for (const Case& c : cases)
+    {
+        EngineHarness engine;
+        for (int k = 0; k < c.keys; ++k)
+            engine.noteOn(0, 48 + 3 * k);
+        engine.renderSeconds(0.5, 512);
+        ASSERT_EQ(engine.synth.soundingVoices(), c.keys) << c.what;
+
+        const int frames = 4096;
+        std::vector<VstMidiEvent> controllers;
+        for (int i = 0; i < c.controllers; ++i)
+            controllers.push_back(midiEvent(i * frames / c.controllers, 0xB0, 1, i % 128));
+        std::vector<VstMidiEvent> ends;
+        for (int k = 0; k < c.keys; ++k)
+            ends.push_back(midiEvent(frames - 1, 0x80, 48 + 3 * k, 0));
+        if (c.twoLists)
+        {
+            renderBlockAfterLists(engine, {ends, controllers}, frames);
+        }
+        else
+        {
+            controllers.insert(controllers.end(), ends.begin(), ends.end());
+            renderBlockAfterLists(engine, {controllers}, frames);
+        }
+        engine.renderSeconds(3.0, 512);
+        EXPECT_EQ(engine.synth.soundingVoices(), 0) << c.what;
+        for (int k = 0; k < c.keys; ++k)
+            EXPECT_FALSE(engine.synth.isKeyHeld(48 + 3 * k)) << c.what << ": key " << 48 + 3 * k;
+    }
 }
 
 TEST(EngineParameters, ResettingChangesWaitForTheNextBlock)

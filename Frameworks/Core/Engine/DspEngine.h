@@ -5,6 +5,13 @@
  * sample, and holds the links back to the core and the editor. The product engine implements
  * the rest.
  *
+ * The buffer is fixed (the audio thread cannot grow it), but no block loses what ends a note or
+ * sets a value: once kMaxBlockEvents events are taken, a further note-off, controller, pressure,
+ * program change or pitch bend is still kept, in a place of its own per kind (per key, per
+ * controller number) after the others, the latest of each kind. Only further note-ons and
+ * system messages are dropped, so the notes, controllers and wheels stand after the block as the
+ * host left them.
+ *
  * Threads: processEvents, processReplacing, EventsTick and DoProcess run on the host's audio
  * thread. setParameter comes from any thread (host threads, the editor, the audio thread for
  * MIDI controllers) and must stay lock-free; getParameterDisplay / getParameterLabel / DmVal
@@ -23,8 +30,12 @@ class Parameters;
 class DspEngine : public DspInterface
 {
   public:
-    /** Events taken per block; more are dropped (the audio thread cannot grow the buffer). */
-    static constexpr int kMaxBlockEvents = 1024;
+    /** Events taken per block in the order they come; beyond them only the latest of each kind
+     *  that sets a state (kStateKinds) is kept. */
+    static constexpr int kMaxBlockEvents = 2048;
+    /** Kinds of message that set a state: note-off and key pressure per key, each controller
+     *  number, program change, channel pressure and pitch bend. */
+    static constexpr int kStateKinds = 3 * 128 + 3;
 
     virtual void defineParameters(Parameters& parameters) = 0;
     /** Builds the engine's objects; once, at start-up. */
@@ -49,7 +60,8 @@ class DspEngine : public DspInterface
     virtual void handleSampleRateChanged() = 0;
     ~DspEngine() override = default;
 
-    /** Copies the host's MIDI events into the engine's buffer for the next block. Returns 1. */
+    /** Copies the host's MIDI events into the engine's buffer for the next block; a second list
+     *  before the block adds to the first. Returns 1. */
     virtual int32_t processEvents(VstEvents* events);
     /** Renders a block with DoProcess; events still pending afterwards are applied, then forgotten. */
     virtual void processReplacing(float** inputs, float** outputs, int frames);
@@ -59,8 +71,21 @@ class DspEngine : public DspInterface
 
     void connectToCore(DspToPluginCoreInterface& core, DspToEditorInterface& editor);
     void globalInit();
-    /** Ignores 0, negative and non-finite rates and the rate already set; otherwise keeps it and
-     *  calls handleSampleRateChanged. Host thread. */
+    /** The rates the engine plays at, in Hz. 8 kHz is the lowest rate that hosts and audio
+     *  interfaces run at; below it the engine's shortest times lose their shape (at 157 Hz the
+     *  reverb's cross-fade step becomes a step of no sample at all, below 8 Hz the output gain's
+     *  smoothing, 16 / rate a sample, overshoots more each sample and the output grows without
+     *  bound). 768 kHz is the highest rate that hosts and interfaces offer; far above it the
+     *  engine's sample counts no longer fit their integers and a pitch glide towards an infinite
+     *  comb delay never ends. */
+    static constexpr double kLowestSampleRate = 8000.0;
+    static constexpr double kHighestSampleRate = 768000.0;
+    /** Whether the engine plays at `rate`: finite and from kLowestSampleRate to kHighestSampleRate. */
+    static bool isPlayableSampleRate(float rate);
+
+    /** Refuses a rate the engine does not play at (isPlayableSampleRate), keeping the one it has,
+     *  and ignores the rate already set; otherwise keeps it and calls handleSampleRateChanged.
+     *  Host thread. */
     void setSampleRate(float rate);
     double getSampleRate() const { return m_sampleRate; }
 
@@ -84,8 +109,15 @@ class DspEngine : public DspInterface
     DspToEditorInterface* m_editorLink = nullptr;
 
   private:
-    std::array<VstMidiEvent, kMaxBlockEvents> m_events{};
+    /** Keeps one event of the host's: appended while there is room, else folded into its kind. */
+    void takeEvent(const VstMidiEvent& event);
+
+    std::array<VstMidiEvent, kMaxBlockEvents + kStateKinds> m_events{};
     int m_eventCount = 0;
+    // Where each kind's latest event lies beyond the first kMaxBlockEvents (-1: none there yet);
+    // only valid while m_folded is set.
+    std::array<int16_t, kStateKinds> m_foldedAt{};
+    bool m_folded = false;
     long m_eventIndex = -1; // next event to apply; -1 when the block has none
     int m_blockFrames = 0;  // length of the block being rendered
 };
