@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
-#include <algorithm>
 #include <fstream>
 
 namespace
@@ -87,16 +84,81 @@ TEST(CommandLine, MistakesAndFailuresAreReported)
         EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
     }
     // No failed render leaves a file, whole or partial, behind.
-    DIR* d = ::opendir(dir.c_str());
-    ASSERT_NE(d, nullptr);
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(d))
-        if (entry->d_name[0] != '.')
-            names.push_back(entry->d_name);
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"bad-time.mid", "huge-chunk.mid", "huge-meta.mid",
-                                               "no-header.mid", "text.so", "truncated.mid"}));
+    EXPECT_EQ(hosttest::filesIn(dir),
+              (std::vector<std::string>{"bad-time.mid", "huge-chunk.mid", "huge-meta.mid", "no-header.mid",
+                                        "text.so", "truncated.mid"}));
+}
+
+// What a command reads and how long a render lasts are bounded: a chunk file by 64 MiB, a MIDI
+// file by 16 MiB, both read as streams so a device without end is refused too; a render, whether
+// set by --length or by the last event and the tail, by a day (86400 s), and no event of a MIDI
+// file may come later, as no time in a list may.
+TEST(CommandLine, InputsAndRendersPastTheirLimitsAreRefused)
+{
+    const std::string dir = hosttest::makeTempDir();
+    const std::string wav = dir + "/out.wav";
+    const uint64_t chunkLimit = 64u << 20;
+    ASSERT_TRUE(hosttest::makeSparseFile(dir + "/over.chunk", chunkLimit + 1));
+    ASSERT_TRUE(hosttest::makeSparseFile(dir + "/limit.chunk", chunkLimit));
+    // 480 ticks a quarter at 120 bpm: 960 ticks a second. Two of the longest delta times end the
+    // note at 2 * 0x0FFFFFFF / 960 = 559240.5 s; 82944000 ticks end it at exactly 86400 s.
+    const std::string header = hosttest::midiHeader(0, 1, 480);
+    const std::string longFile = header + hosttest::midiTrack(hosttest::midiEvent(0x0FFFFFFF, 0x90, 60, 100) +
+                                                              hosttest::midiEvent(0x0FFFFFFF, 0x80, 60, 0));
+    ASSERT_EQ(longFile.size(), 40u);
+    ASSERT_TRUE(hosttest::writeBytes(dir + "/long.mid", longFile));
+    ASSERT_TRUE(hosttest::writeBytes(
+        dir + "/day.mid", header + hosttest::midiTrack(hosttest::midiEvent(0, 0x90, 60, 100) +
+                                                       hosttest::midiEvent(82944000, 0x80, 60, 0))));
+    const std::string tooLong = " s, longer than a render may (86400 s)";
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string inError;
+    } cases[] = {
+        {{"--length", "1", "--chunk", "/dev/zero"},
+         2,
+         "/dev/zero: larger than 64 MiB, more than the host takes as a chunk file"},
+        {{"--length", "1", "--chunk", dir + "/over.chunk", "--program-chunk"},
+         2,
+         dir + "/over.chunk: larger than 64 MiB"},
+        // A file of exactly the limit is read whole and handed over (the probe keeps no chunks).
+        {{"--length", "1", "--chunk", dir + "/limit.chunk"},
+         1,
+         dir + "/limit.chunk: the plug-in refused the chunk"},
+        {{"--midi", "/dev/zero"}, 1, "/dev/zero: not a readable standard MIDI file: larger than 16 MiB"},
+        {{"--midi", dir + "/long.mid"}, 2, dir + "/long.mid: its events last 559240.5" + tooLong},
+        {{"--midi", dir + "/long.mid", "--length", "10"},
+         2,
+         dir + "/long.mid: its events last 559240.5" + tooLong},
+        {{"--midi", dir + "/day.mid"}, 2, "the events last 86400.0 s and the tail 1.0" + tooLong},
+        {{"--notes", "60:0:1", "--tail", "86400"}, 2, "the events last 1.0 s and the tail 86400.0" + tooLong},
+        {{"--notes", "60:0:1", "--tail", "86401"}, 2, "--tail must be seconds, 0..86400"},
+        {{"--length", "86401"}, 2, "--length must be seconds, 0..86400"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> args = {"render", PROBE_OK, wav};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string line;
+        for (const std::string& a : args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_NE(result.err.find(c.inError), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(hosttest::filesIn(dir),
+              (std::vector<std::string>{"day.mid", "limit.chunk", "long.mid", "over.chunk"}));
+
+    // A file whose events end at the limit plays when the render stops in time.
+    hosttest::ToolResult cut = hosttest::runTool(
+        TAVO_HOST_EXE, {"render", PROBE_OK, wav, "--midi", dir + "/day.mid", "--length", "0.5"});
+    EXPECT_EQ(cut.exitCode, 0) << cut.err;
+    hosttest::Audio audio;
+    ASSERT_TRUE(hosttest::readAudio(wav, audio));
+    EXPECT_EQ(audio.frames(), 22050u);
 }
 
 TEST(CommandLine, HelpAndSetAnswerOnStandardOutput)

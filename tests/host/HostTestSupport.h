@@ -46,6 +46,10 @@ std::string makeTempDir();
 
 /** Writes `bytes` to the file at `path`; false when it cannot. */
 bool writeBytes(const std::string& path, const std::string& bytes);
+/** Makes a file of `size` zero bytes that takes no room on disk (a sparse file); false when it cannot. */
+bool makeSparseFile(const std::string& path, uint64_t size);
+/** The names of the entries in the folder `dir`, sorted, without "." and "..". */
+std::vector<std::string> filesIn(const std::string& dir);
 
 // Standard MIDI files built byte by byte, so tests can make them well-formed or broken at will.
 /** A variable-length quantity (at most 0x0FFFFFFF). */

@@ -317,6 +317,37 @@ TEST(TavoLXCommand, ChunkSaveThenLoadGivesTheSameState)
     }
 }
 
+// A chunk file past the limit (64 MiB) or an editor's events file past its own (16 MiB) is refused
+// before anything is handed to the plug-in or saved, whether it is a file or a device without end.
+TEST(TavoLXCommand, InputFilesPastTheirLimitsAreRefused)
+{
+    const std::string dir = hosttest::makeTempDir();
+    const std::string over = dir + "/over.chunk";
+    ASSERT_TRUE(hosttest::makeSparseFile(over, (64u << 20) + 1));
+    const std::string chunkLimit = ": larger than 64 MiB, more than the host takes as a chunk file";
+    const std::string eventsLimit = ": larger than 16 MiB, more than the host takes as an events file";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"chunk", "load", TAVOLX_SO, "/dev/zero"}, "/dev/zero" + chunkLimit},
+        {{"chunk", "load", TAVOLX_SO, over, "--program-chunk"}, over + chunkLimit},
+        {{"chunk", "save", TAVOLX_SO, dir + "/saved.chunk", "--chunk", over}, over + chunkLimit},
+        {{"editor", TAVOLX_SO, "--events", "/dev/zero", "--screenshot", dir + "/editor.png"},
+         "/dev/zero" + eventsLimit},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        hosttest::ToolResult result = hosttest::runTool(TAVO_HOST_EXE, c.args);
+        EXPECT_EQ(result.exitCode, 2) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(hosttest::filesIn(dir), std::vector<std::string>{"over.chunk"});
+}
+
 TEST(TavoLXCommand, RenderWritesTheOutputs)
 {
     std::string dir = hosttest::makeTempDir();

@@ -1,32 +1,57 @@
-// The host's files, the same on every system: reading a whole file and the names of the WAV
-// formats. Writing lives in HostFilesPosix.cpp (POSIX calls, libsndfile) and HostFilesWin.cpp.
+// The host's files, the same on every system: reading a whole file up to a limit and the names
+// of the WAV formats. Writing lives in HostFilesPosix.cpp (POSIX calls, libsndfile) and
+// HostFilesWin.cpp.
 #include "HostFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace vsthost
 {
 
-bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error)
+namespace
 {
-    FILE* file = openForReading(path);
+/** "16 MiB" for whole mebibytes, else the bytes. */
+std::string sizeText(size_t bytes)
+{
+    return bytes > 0 && bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                                : std::to_string(bytes) + " bytes";
+}
+} // namespace
+
+ReadResult readFile(const std::string& path, size_t limit, std::vector<uint8_t>& data, std::string& reason)
+{
+    data.clear();
+    std::unique_ptr<FILE, int (*)(FILE*)> file(openForReading(path), &std::fclose);
     if (!file)
     {
-        error = path + ": cannot open (" + std::strerror(errno) + ")";
-        return false;
+        reason = std::string("cannot open (") + std::strerror(errno) + ")";
+        return ReadResult::Failed;
     }
-    data.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        data.insert(data.end(), buffer, buffer + n);
-    bool ok = !std::ferror(file);
-    std::fclose(file);
-    if (!ok)
-        error = path + ": cannot read (" + std::strerror(errno) + ")";
-    return ok;
+    // One byte more than the limit tells a larger file from one of that size.
+    uint8_t block[65536];
+    while (data.size() <= limit)
+    {
+        const size_t wanted = std::min(sizeof block, limit - data.size() + 1);
+        const size_t got = std::fread(block, 1, wanted, file.get());
+        if (got == 0)
+            break;
+        data.insert(data.end(), block, block + got);
+    }
+    if (std::ferror(file.get()))
+    {
+        reason = std::string("cannot read (") + std::strerror(errno) + ")";
+        return ReadResult::Failed;
+    }
+    if (data.size() > limit)
+    {
+        reason = "larger than " + sizeText(limit);
+        return ReadResult::TooLarge;
+    }
+    return ReadResult::Read;
 }
 
 bool parseWavFormat(const std::string& text, WavFormat& format)

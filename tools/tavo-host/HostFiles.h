@@ -1,8 +1,10 @@
 #pragma once
 /*
- * Files the host reads and writes: chunk files and rendered WAV files. Every write goes to a
- * temporary file in the target's folder that is renamed over the target only when complete.
+ * Files the host reads and writes: chunk and MIDI files, read up to a limit, and rendered WAV
+ * files. Every write goes to a temporary file in the target's folder that is renamed over the
+ * target only when complete.
  */
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,8 +16,29 @@ namespace vsthost
 
 /** Opens a file by its UTF-8 path for binary reading (the wide-character call on Windows). */
 FILE* openForReading(const std::string& path);
-/** Reads a whole file; false with `error` set. */
-bool readFile(const std::string& path, std::vector<uint8_t>& data, std::string& error);
+/**
+ * The largest chunk file read. Our plug-in's chunk is a few KB of YAML, but other plug-ins keep
+ * samples or wavetables in their bank chunks, which reach tens of MiB; this takes those and still
+ * refuses a device or a wrong file long before it fills memory.
+ */
+constexpr size_t kMaxChunkFileSize = 64u << 20;
+
+/** How readFile ended. */
+enum class ReadResult
+{
+    Read,     // the whole file is in `data`
+    Failed,   // it could not be opened or read
+    TooLarge, // it holds more than the limit
+};
+
+/**
+ * Reads the file at `path` whole when it holds at most `limit` bytes. The file is read as a stream
+ * and the reading stops one byte past the limit, so a pipe or a device without end (/dev/zero)
+ * is refused as soon as it passes the limit instead of filling memory. Unless Read, `reason`
+ * says why without naming the file: "cannot open (...)", "cannot read (...)" or "larger than
+ * 16 MiB".
+ */
+ReadResult readFile(const std::string& path, size_t limit, std::vector<uint8_t>& data, std::string& reason);
 /** Writes `data` to `path` through a temporary file and a rename; false with `error` set. */
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
 

@@ -6,11 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace vsthost
 {
@@ -47,7 +43,7 @@ bool parseRange(const std::string& text, double low, double high, double& value)
 
 bool parseTime(const std::string& text, double& seconds)
 {
-    return parseRange(text, 0.0, 24.0 * 3600.0, seconds);
+    return parseRange(text, 0.0, kMaxRenderSeconds, seconds);
 }
 
 bool parseByte(const std::string& text, uint8_t& byte)
@@ -222,32 +218,14 @@ bool MidiSequence::addChannelPressures(const std::string& list, uint8_t channel,
 
 bool MidiSequence::loadMidiFile(const std::string& path, std::string& error)
 {
-    const std::string failure = path + ": not a readable standard MIDI file: ";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(openForReading(path), &std::fclose);
-    if (!file)
-    {
-        error = failure + std::strerror(errno);
-        return false;
-    }
-    // One byte more than the largest file read tells a larger file from one of that size.
     std::vector<uint8_t> data;
-    uint8_t block[65536];
-    while (data.size() <= kMaxMidiFileSize)
-    {
-        const size_t got = std::fread(block, 1, sizeof block, file.get());
-        if (got == 0)
-            break;
-        data.insert(data.end(), block, block + got);
-    }
-    if (std::ferror(file.get()))
-    {
-        error = failure + std::strerror(errno);
-        return false;
-    }
     std::string reason;
-    if (!readStandardMidiFile(data.data(), data.size(), m_messages, reason))
+    const ReadResult read = readFile(path, kMaxMidiFileSize, data, reason);
+    if (read == ReadResult::TooLarge)
+        reason += ", more than any MIDI file holds";
+    if (read != ReadResult::Read || !readStandardMidiFile(data.data(), data.size(), m_messages, reason))
     {
-        error = failure + reason;
+        error = path + ": not a readable standard MIDI file: " + reason;
         return false;
     }
     return true;

@@ -10,6 +10,9 @@
 namespace vsthost
 {
 
+/** The longest render in seconds, a day; no event may come later either, as it could never sound. */
+constexpr double kMaxRenderSeconds = 24.0 * 3600.0;
+
 struct MidiMessage
 {
     double seconds = 0.0;

@@ -246,12 +246,22 @@ bool applySetOptions(vsthost::PluginInstance& plugin, const std::vector<std::str
     return true;
 }
 
-bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size)
+bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size,
+                    int& exitCode)
 {
     std::vector<uint8_t> data;
-    std::string message;
-    if (!vsthost::readFile(path, data, message))
-        return error(message), false;
+    std::string reason;
+    exitCode = kExitFailure;
+    switch (vsthost::readFile(path, vsthost::kMaxChunkFileSize, data, reason))
+    {
+    case vsthost::ReadResult::Read:
+        break;
+    case vsthost::ReadResult::Failed:
+        return error(path + ": " + reason), false;
+    case vsthost::ReadResult::TooLarge:
+        exitCode = kExitUsage;
+        return error(path + ": " + reason + ", more than the host takes as a chunk file"), false;
+    }
     size = data.size();
     if (plugin.setChunk(data, program) == 0)
         return error(path + ": the plug-in refused the chunk"), false;

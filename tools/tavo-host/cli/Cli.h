@@ -19,7 +19,7 @@ enum
 {
     kExitOk = 0,
     kExitFailure = 1, // the plug-in or a file failed
-    kExitUsage = 2,   // the command line was wrong
+    kExitUsage = 2,   // the command line was wrong or asked for more than the host takes
 };
 
 /** One sub-command; main.cpp lists them. */
@@ -91,8 +91,12 @@ bool parseParameterValue(const std::string& text, float& value);
 /** Applies every `--set ID=VALUE`; false after printing the error. */
 bool applySetOptions(vsthost::PluginInstance& plugin, const std::vector<std::string>& assignments);
 
-/** Hands the chunk in `path` to `plugin`; false after printing the error. `size` gets its bytes. */
-bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size);
+/**
+ * Hands the chunk in `path` to `plugin`; `size` gets its bytes. False after printing the error,
+ * with `exitCode`: kExitUsage for a file larger than vsthost::kMaxChunkFileSize, else kExitFailure.
+ */
+bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size,
+                    int& exitCode);
 
 /** Rows of cells printed with aligned columns; a column is right-aligned when `right[c]`. */
 void printTable(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right, FILE* out);

@@ -44,8 +44,8 @@ int save(const std::vector<std::string>& args)
         return exitCode;
     const bool program = parsed.has("program-chunk");
     size_t loaded;
-    if (parsed.has("chunk") && !applyChunkFile(*plugin, parsed.value("chunk"), program, loaded))
-        return kExitFailure;
+    if (parsed.has("chunk") && !applyChunkFile(*plugin, parsed.value("chunk"), program, loaded, exitCode))
+        return exitCode;
     if (!applySetOptions(*plugin, parsed.all("set")))
         return kExitUsage;
     std::vector<uint8_t> data = plugin->getChunk(program);
@@ -71,8 +71,8 @@ int load(const std::vector<std::string>& args)
         return exitCode;
     size_t size = 0;
     const bool program = parsed.has("program-chunk");
-    if (!applyChunkFile(*plugin, parsed.positional[2], program, size))
-        return kExitFailure;
+    if (!applyChunkFile(*plugin, parsed.positional[2], program, size, exitCode))
+        return exitCode;
     printField("Loaded", std::to_string(size) + " bytes (" + (program ? "program" : "bank") + " chunk)",
                stdout);
     printField("Program", plugin->programName(), stdout);

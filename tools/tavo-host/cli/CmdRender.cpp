@@ -26,6 +26,12 @@ std::vector<OptionSpec> renderSpecs()
     return specs;
 }
 
+/** The longest render, "86400". */
+std::string maxSecondsText()
+{
+    return formatValue(vsthost::kMaxRenderSeconds, 0);
+}
+
 /** Builds the event list from --midi and the command-line lists; false after printing the error. */
 bool buildSequence(const Args& parsed, vsthost::MidiSequence& sequence, int& exitCode)
 {
@@ -38,8 +44,17 @@ bool buildSequence(const Args& parsed, vsthost::MidiSequence& sequence, int& exi
     const uint8_t channel = static_cast<uint8_t>(channelNumber - 1);
     std::string message;
     for (const std::string& path : parsed.all("midi"))
+    {
         if (!sequence.loadMidiFile(path, message))
             return error(message), exitCode = kExitFailure, false;
+        // Each file is checked as it is read, before the lists are added, so an event past the
+        // longest render is this file's. Like a time in a list, it is refused even with --length.
+        if (sequence.endSeconds() > vsthost::kMaxRenderSeconds)
+            return usageError(kRenderCommand,
+                              path + ": its events last " + formatValue(sequence.endSeconds(), 1) +
+                                  " s, longer than a render may (" + maxSecondsText() + " s)"),
+                   false;
+    }
     typedef bool (vsthost::MidiSequence::*AddList)(const std::string&, uint8_t, std::string&);
     static const struct
     {
@@ -62,8 +77,11 @@ bool parseSeconds(const Args& parsed, const char* option, double& seconds)
 {
     if (!parsed.has(option))
         return true;
-    if (!vsthost::parseNumber(parsed.value(option), seconds) || seconds < 0.0 || seconds > 24.0 * 3600.0)
-        return usageError(kRenderCommand, std::string("--") + option + " must be seconds, 0..86400"), false;
+    if (!vsthost::parseNumber(parsed.value(option), seconds) || seconds < 0.0 ||
+        seconds > vsthost::kMaxRenderSeconds)
+        return usageError(kRenderCommand,
+                          std::string("--") + option + " must be seconds, 0.." + maxSecondsText()),
+               false;
     return true;
 }
 
@@ -115,20 +133,26 @@ int run(const std::vector<std::string>& args)
         return exitCode;
     if (sequence.empty() && !parsed.has("length"))
         return usageError(kRenderCommand, "nothing to play: give --midi, --notes, ... or a --length");
+    // Without --length the render runs to the last event plus the tail, and that sum is held to
+    // the longest render as --length is.
+    const double seconds = parsed.has("length") ? length : sequence.endSeconds() + tail;
+    if (seconds > vsthost::kMaxRenderSeconds)
+        return usageError(kRenderCommand, "the events last " + formatValue(sequence.endSeconds(), 1) +
+                                              " s and the tail " + formatValue(tail, 1) +
+                                              " s, longer than a render may (" + maxSecondsText() +
+                                              " s): give a shorter --tail or a --length");
     auto plugin = loadPluginFromArgs(kRenderCommand, parsed, 0, exitCode);
     if (!plugin)
         return exitCode;
     const vsthost::HostOptions& options = plugin->options();
-    // Without --length the render runs to the last event plus the tail.
-    const double seconds = parsed.has("length") ? length : sequence.endSeconds() + tail;
     const int64_t totalFrames = std::llround(seconds * options.sampleRate);
     const int32_t channels = plugin->effect()->numOutputs;
     if (channels < 1)
         return error("the plug-in has no audio outputs"), kExitFailure;
     size_t chunkSize;
     if (parsed.has("chunk") &&
-        !applyChunkFile(*plugin, parsed.value("chunk"), parsed.has("program-chunk"), chunkSize))
-        return kExitFailure;
+        !applyChunkFile(*plugin, parsed.value("chunk"), parsed.has("program-chunk"), chunkSize, exitCode))
+        return exitCode;
     if (!applySetOptions(*plugin, parsed.all("set")))
         return kExitUsage;
 
@@ -169,6 +193,8 @@ int run(const std::vector<std::string>& args)
 }
 } // namespace
 
+static_assert(vsthost::kMaxRenderSeconds == 86400.0, "the option help below names the longest render");
+
 const Command kRenderCommand = {
     "render", "render PLUGIN.so OUT.wav [OPTIONS]",
     "Play MIDI into the plug-in and write its outputs to a WAV file.",
@@ -186,6 +212,7 @@ const Command kRenderCommand = {
     "  --block FRAMES         frames per block (default 512)\n"
     "  --tail SECONDS         time rendered after the last event (default 1)\n"
     "  --length SECONDS       render exactly this long instead\n"
+    "                         (a render, events and tail or --length, lasts at most 86400 s)\n"
     "  --format float|16|24   WAV sample format (default float)\n"
     "  --chunk FILE           load a state chunk first (--program-chunk for a program chunk)\n"
     "  --set ID=VALUE         set a parameter (index or name, 0..1) before playing; may be repeated\n"

@@ -1,8 +1,9 @@
 #include "EditorRun.h"
 
+#include "HostFiles.h"
+
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <thread>
@@ -10,14 +11,24 @@
 namespace cli
 {
 
-bool readEvents(const std::string& path, std::vector<PointerEvent>& events)
+bool readEvents(const std::string& path, std::vector<PointerEvent>& events, int& exitCode)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::vector<uint8_t> data;
+    std::string reason;
+    exitCode = kExitFailure;
+    switch (vsthost::readFile(path, kMaxEventsFileSize, data, reason))
     {
-        error("cannot read the events file \"" + path + "\"");
+    case vsthost::ReadResult::Read:
+        break;
+    case vsthost::ReadResult::Failed:
+        error("cannot read the events file \"" + path + "\": " + reason);
+        return false;
+    case vsthost::ReadResult::TooLarge:
+        exitCode = kExitUsage;
+        error(path + ": " + reason + ", more than the host takes as an events file");
         return false;
     }
+    std::istringstream in(std::string(data.begin(), data.end()));
     std::string text;
     for (int number = 1; std::getline(in, text); ++number)
     {
@@ -131,7 +142,7 @@ bool prepareEditorRun(const Command& command, const std::vector<std::string>& ar
     run.takeScreenshot = parsed.has("screenshot");
     run.screenshot = parsed.value("screenshot");
     exitCode = kExitFailure;
-    if (parsed.has("events") && !readEvents(parsed.value("events"), run.events))
+    if (parsed.has("events") && !readEvents(parsed.value("events"), run.events, exitCode))
         return false;
 
     run.plugin = loadPluginFromArgs(command, parsed, 0, exitCode);

@@ -7,6 +7,7 @@
  */
 #include "Cli.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +34,15 @@ struct PointerEvent
     int line = 0;
 };
 
+/** The largest events file read: some hundred thousand lines, far more than a replay needs, and
+ *  a device or a wrong file is refused long before it fills memory. */
+constexpr size_t kMaxEventsFileSize = 16u << 20;
+
 /** Reads "move X Y", "press X Y [BUTTON]", "release X Y [BUTTON]", "click X Y [BUTTON]",
- *  "wheel X Y up|down [STEPS]" and "idle N"; '#' starts a comment. False after an error. */
-bool readEvents(const std::string& path, std::vector<PointerEvent>& events);
+ *  "wheel X Y up|down [STEPS]" and "idle N"; '#' starts a comment. False after printing the
+ *  error, with `exitCode`: kExitUsage for a file larger than kMaxEventsFileSize, else
+ *  kExitFailure. */
+bool readEvents(const std::string& path, std::vector<PointerEvent>& events, int& exitCode);
 
 /** The host's top-level window around the editor, as each system makes it. */
 class HostWindow
