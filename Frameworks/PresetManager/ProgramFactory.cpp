@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "PresetYamlHandlers.h"
 #include "Program.h"
+#include "Utf16.h"
 #include "YamlEventParser.h"
 #include "YamlSchema.h"
 
@@ -133,62 +134,6 @@ const unsigned short kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 
                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool isValidUtf8(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size())
-    {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length;
-        unsigned long codePoint;
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2, codePoint = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF)
-            length = 3, codePoint = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4)
-            length = 4, codePoint = c & 0x07;
-        else
-            return false;
-        if (i + length > text.size())
-            return false;
-        for (size_t k = 1; k < length; ++k)
-        {
-            const unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        // Overlong forms, surrogates and code points beyond Unicode.
-        if ((length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000) ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-void appendUtf8(std::string& out, unsigned long codePoint)
-{
-    if (codePoint < 0x80)
-        out += static_cast<char>(codePoint);
-    else if (codePoint < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
 } // namespace
 
 ProgramFactory::ProgramFactory(const Parameters& parameters, const char* product, const char* version,
@@ -433,7 +378,7 @@ unsigned long ProgramFactory::loadOldStyleProgramChunk(const char* record, unsig
 
 std::string ProgramFactory::toValidUtf8(const std::string& text)
 {
-    if (isValidUtf8(text))
+    if (Utf16::isValidUtf8(text))
         return text;
     std::string out;
     out.reserve(text.size() * 2);
@@ -441,9 +386,9 @@ std::string ProgramFactory::toValidUtf8(const std::string& text)
     {
         const unsigned char byte = static_cast<unsigned char>(c);
         if (byte >= 0x80 && byte <= 0x9F)
-            appendUtf8(out, kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : 0xFFFD);
+            Utf16::appendUtf8(out, kCp1252High[byte - 0x80] != 0 ? kCp1252High[byte - 0x80] : 0xFFFD);
         else
-            appendUtf8(out, byte); // ASCII and Latin-1 equal their code points
+            Utf16::appendUtf8(out, byte); // ASCII and Latin-1 equal their code points
     }
     return out;
 }

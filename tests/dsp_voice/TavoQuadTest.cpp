@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -86,6 +89,37 @@ struct VectorWidth
     ~VectorWidth() { useWideVectors(true); }
 };
 
+/** Whether the eight-float paths can run: built in (GCC or Clang on x86) and AVX on this
+ *  processor. Elsewhere useWideVectors(true) leaves the four-float paths running. */
+bool eightFloatPathsRun()
+{
+#if defined(TAVO_AVX)
+    return avxAvailable();
+#else
+    return false;
+#endif
+}
+
+/** A case run with the vector paths four floats wide (parameter false) and eight (true). Without
+ *  the eight-float paths the second reports a skip: it would only repeat the first. */
+class ReadWidth : public ::testing::TestWithParam<bool>
+{
+  protected:
+    void SetUp() override
+    {
+        if (GetParam() && !eightFloatPathsRun())
+            GTEST_SKIP() << "no eight-float (AVX) paths on this processor or in this build; the four-float "
+                            "case covers what runs here";
+    }
+
+    const VectorWidth width{GetParam()};
+};
+
+std::string readWidthName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "EightWhereAvx" : "Four";
+}
+
 struct Depths
 {
     float a, b, x, y;
@@ -129,11 +163,11 @@ void expectSameVoice(const Tavo& expected, const Tavo& actual, size_t v)
     {
         const ModuleFMop& e = expected.getOperator(i);
         const ModuleFMop& a = actual.getOperator(i);
-        EXPECT_NEAR(a.getPhase(), e.getPhase(), 1e-5f) << "operator " << i;
-        EXPECT_NEAR(a.getLastPhase(), e.getLastPhase(), 1e-5f) << "operator " << i;
-        EXPECT_NEAR(a.getLastOutPhase(), e.getLastOutPhase(), 1e-5f) << "operator " << i;
-        EXPECT_NEAR(a.getLastMagnitude(), e.getLastMagnitude(), 1e-5f) << "operator " << i;
-        EXPECT_NEAR(a.getFM(), e.getFM(), 1e-4f) << "operator " << i;
+        EXPECT_EQ(a.getPhase(), e.getPhase()) << "operator " << i;
+        EXPECT_EQ(a.getLastPhase(), e.getLastPhase()) << "operator " << i;
+        EXPECT_EQ(a.getLastOutPhase(), e.getLastOutPhase()) << "operator " << i;
+        EXPECT_EQ(a.getLastMagnitude(), e.getLastMagnitude()) << "operator " << i;
+        EXPECT_EQ(a.getFM(), e.getFM()) << "operator " << i;
     }
     EXPECT_EQ(actual.getToneA(), expected.getToneA());
     EXPECT_EQ(actual.getToneB(), expected.getToneB());
@@ -150,7 +184,6 @@ TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
     std::array<std::array<float, TavoQuad::kMaxFrames>, kVoices> output{};
     TavoQuad quad;
     int64_t time = 0;
-    float worst = 0.0f;
     int64_t compared = 0;
     for (int run = 0; run < 400; ++run)
     {
@@ -214,15 +247,15 @@ TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
                 voice.setToneX(d.x);
                 voice.setToneY(d.y);
                 const float actual = output[v][static_cast<size_t>(n)];
-                ASSERT_NEAR(actual, expected, 1e-4f) << "voice " << v << ", run " << run << ", sample " << n;
-                worst = std::max(worst, std::fabs(actual - expected));
+                // Nine digits tell apart floats one step apart, which the default six may print alike.
+                ASSERT_EQ(actual, expected) << "voice " << v << ", run " << run << ", sample " << n << ": "
+                                            << std::setprecision(9) << actual << " against " << expected;
                 ++compared;
             }
         }
         time += length;
     }
     EXPECT_GT(compared, 50000);
-    RecordProperty("largest difference", std::to_string(worst));
     for (size_t v = 0; v < kVoices; ++v)
     {
         expectSameVoice(*reference[v], *grouped[v], v);
@@ -234,10 +267,8 @@ TEST_F(TavoQuadTest, GroupedVoicesFollowTheScalarVoice)
 // 96 kHz; at 192 kHz from a later row): the vector path's own case for them gives exactly the
 // numbers of the voices ticked one by one, lanes of equal and of unequal lengths, with the reads
 // four floats at a time and (where the processor has AVX) eight.
-class TavoQuadAllLanesDelayed : public ::testing::TestWithParam<bool>
+class TavoQuadAllLanesDelayed : public ReadWidth
 {
-  protected:
-    const VectorWidth width{GetParam()};
 };
 
 TEST_P(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
@@ -304,9 +335,7 @@ TEST_P(TavoQuadAllLanesDelayed, GiveTheNumbersOfTheScalarVoice)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadWidths, TavoQuadAllLanesDelayed, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? "EightWhereAvx" : "Four"; });
+INSTANTIATE_TEST_SUITE_P(ReadWidths, TavoQuadAllLanesDelayed, ::testing::Values(false, true), readWidthName);
 
 // A poisoned modulation input restarts the operator in the grouped form too, and a lane
 // without depths (or without a voice) renders nothing and leaves its voice alone.
@@ -332,8 +361,11 @@ TEST_F(TavoQuadTest, PoisonedInputAndEmptyLanes)
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(out[static_cast<size_t>(n)])) << n;
         else
-            EXPECT_NEAR(out[static_cast<size_t>(n)], expected, 1e-5f) << n;
+            EXPECT_EQ(out[static_cast<size_t>(n)], expected) << n;
     }
+    // Voice 0's comb is longer than the 32 samples, so its output above is the line's silence; the
+    // restart shows in the operators it leaves.
+    expectSameVoice(*reference[0], *grouped[0], 0);
     for (float v : spare)
         EXPECT_EQ(v, 7.0f);
     expectSameVoice(*reference[1], *grouped[1], 1);
@@ -390,47 +422,50 @@ TEST(DelayLFeedbackBlock, GlideEqualsTickmodWithFeedback)
 // the writes several at a time, held or gliding (a takeover): the same numbers as tickmod one by
 // one, for delays shorter than the reads' span, around it and longer than a block, in blocks that
 // cross the line's end.
-TEST(DelayLFeedbackBlock, EqualsTickmodWithTapsOfALowerRate)
+class DelayLFeedbackBlockWithTapsOfALowerRate : public ReadWidth
 {
-    for (bool wide : {false, true}) // reads four at a time, and eight where the processor has AVX
-    {
-        const VectorWidth width(wide);
-        for (float spacing : {48000.0f / 44100.0f, 96000.0f / 44100.0f, 192000.0f / 44100.0f})
-            for (float delay : {3.5f, 9.0f, 14.7f, 40.3f, 150.2f})
-                for (bool glide : {false, true})
+};
+
+TEST_P(DelayLFeedbackBlockWithTapsOfALowerRate, EqualsTickmod)
+{
+    const bool wide = GetParam(); // reads four at a time, or eight
+    for (float spacing : {48000.0f / 44100.0f, 96000.0f / 44100.0f, 192000.0f / 44100.0f})
+        for (float delay : {3.5f, 9.0f, 14.7f, 40.3f, 150.2f})
+            for (bool glide : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << spacing << " " << delay << " " << glide << " " << wide);
+                DelayL a(delay, 220), b(delay, 220);
+                a.setTapSpacing(spacing);
+                b.setTapSpacing(spacing);
+                a.setDelay(delay); // placed at this spacing
+                b.setDelay(delay);
+                if (glide) // a semitone down over 10 ms at 48 kHz, another up over 5 ms
                 {
-                    SCOPED_TRACE(testing::Message()
-                                 << spacing << " " << delay << " " << glide << " " << wide);
-                    DelayL a(delay, 220), b(delay, 220);
-                    a.setTapSpacing(spacing);
-                    b.setTapSpacing(spacing);
-                    a.setDelay(delay); // placed at this spacing
-                    b.setDelay(delay);
-                    if (glide) // a semitone down over 10 ms at 48 kHz, another up over 5 ms
-                    {
-                        a.glideDelay(delay * 1.06f, 480);
-                        b.glideDelay(delay * 1.06f, 480);
-                    }
-                    std::vector<float> input(4 * 1000), out(1000);
-                    for (size_t n = 0; n < input.size(); ++n)
-                        input[n] = std::sin(0.07f * static_cast<float>(n)) + (n % 41 == 0 ? 1.0f : 0.0f);
-                    float last = 0.1f, lastB = 0.1f;
-                    for (size_t from = 0; from < 1000; from += 61)
-                    {
-                        if (glide && from == 549)
-                            b.glideDelay(delay, 240);
-                        lastB = b.feedbackBlock(input.data() + 4 * from, 4, out.data() + from,
-                                                int(std::min<size_t>(61, 1000 - from)), 0.8f, lastB);
-                    }
-                    for (size_t n = 0; n < 1000; ++n)
-                    {
-                        if (glide && n == 549)
-                            a.glideDelay(delay, 240);
-                        last = a.tickmod(input[4 * n] + a.fedBack(last) * 0.8f);
-                        ASSERT_EQ(out[n], last) << n;
-                    }
-                    EXPECT_EQ(lastB, last);
-                    EXPECT_EQ(b.getDelay(), a.getDelay());
+                    a.glideDelay(delay * 1.06f, 480);
+                    b.glideDelay(delay * 1.06f, 480);
                 }
-    }
+                std::vector<float> input(4 * 1000), out(1000);
+                for (size_t n = 0; n < input.size(); ++n)
+                    input[n] = std::sin(0.07f * static_cast<float>(n)) + (n % 41 == 0 ? 1.0f : 0.0f);
+                float last = 0.1f, lastB = 0.1f;
+                for (size_t from = 0; from < 1000; from += 61)
+                {
+                    if (glide && from == 549)
+                        b.glideDelay(delay, 240);
+                    lastB = b.feedbackBlock(input.data() + 4 * from, 4, out.data() + from,
+                                            int(std::min<size_t>(61, 1000 - from)), 0.8f, lastB);
+                }
+                for (size_t n = 0; n < 1000; ++n)
+                {
+                    if (glide && n == 549)
+                        a.glideDelay(delay, 240);
+                    last = a.tickmod(input[4 * n] + a.fedBack(last) * 0.8f);
+                    ASSERT_EQ(out[n], last) << n;
+                }
+                EXPECT_EQ(lastB, last);
+                EXPECT_EQ(b.getDelay(), a.getDelay());
+            }
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadWidths, DelayLFeedbackBlockWithTapsOfALowerRate, ::testing::Values(false, true),
+                         readWidthName);

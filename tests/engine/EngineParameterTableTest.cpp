@@ -1,7 +1,9 @@
-// The instrument's 47 parameters as the documentation gives them, typed by hand: name (the key
-// of every saved preset and host project), default, the display text at 0, at the default and at
-// 1, and the label. Nothing here is taken from the engine's own tables. (Voices shows the number
-// of voices that the engine plays: 14 at the default.)
+// The instrument's 47 parameters, typed by hand: name (the key of every saved preset and host
+// project, so a renamed one loses its value in them), default (what a new instance and a preset
+// without the key start from), the display text at 0, at the default and at 1, and the label (what
+// the host shows beside the value). Nothing here is taken from the engine's own tables, so a change
+// there to any of these fails here instead of passing unseen. (Voices shows the number of voices
+// that the engine plays: 14 at the default.)
 #include "EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +75,7 @@ const Row kTable[47] = {
 // clang-format on
 } // namespace
 
-TEST(EngineParameterTable, EveryParameterAsDocumented)
+TEST(EngineParameterTable, EveryParameterKeepsItsNameDefaultTextsAndLabel)
 {
     EngineHarness engine; // every value at its default
     ASSERT_EQ(engine.parameters.size(), 47u);

@@ -229,9 +229,10 @@ TEST(EngineBellows, AutoPanModesShareTheSignalBetweenTheChannels)
     }
 }
 
-// The depth of every bellows mode, as documented, measured from the right channel of a pure tone:
-// it carries r s with tone or pan alone and r^2 s with both, r = 1 + depth x LFO, the LFO
-// swinging within +-sin(1.6).
+// The depth of every bellows mode, typed by hand (0.11 to 0.38: how far the bellows swing the
+// level; a changed depth changes the sound of every preset in that mode), measured from the right
+// channel of a pure tone: it carries r s with tone or pan alone and r^2 s with both,
+// r = 1 + depth x LFO, the LFO swinging within +-sin(1.6).
 TEST(EngineBellows, EveryModeSwingsByItsDepth)
 {
     const double depths[11] = {0.0, 0.11, 0.19, 0.26, 0.11, 0.19, 0.26, 0.29, 0.32, 0.35, 0.38};
