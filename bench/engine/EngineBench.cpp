@@ -1,10 +1,12 @@
 // Rendering speed of the voice engine: 16 sounding voices (and an idle and an asleep engine) at
-// 44.1 and 48 kHz in blocks of 32, 64 and 512 frames. The counter "realtime" is seconds of audio
-// rendered per second of CPU time on one core.
+// 44.1 and 48 kHz in blocks of 32, 64 and 512 frames, and 16 voices in blocks crowded with
+// controller messages. The counter "realtime" is seconds of audio rendered per second of CPU time
+// on one core.
 #include "BenchSynth.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -78,6 +80,40 @@ void BM_Asleep(benchmark::State& state)
     report(state, double(state.range(0)), block);
 }
 
+// A block of 512 frames whose list holds `range(0)` messages, spread over the block: pitch bends
+// and modulation-wheel moves in turn (the dense automation of a large block). Beyond the engine's
+// buffer the block keeps the latest of each kind. Against 0 messages: the cost of taking and
+// applying them.
+void BM_CrowdedBlock(benchmark::State& state)
+{
+    const int block = 512;
+    const auto count = int(state.range(0));
+    Engine engine(44100.0f, block);
+    engine.play(16);
+    std::vector<VstMidiEvent> events(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        VstMidiEvent& e = events[size_t(i)];
+        e.type = kVstMidiType;
+        e.byteSize = sizeof(VstMidiEvent);
+        e.deltaFrames = int32_t(int64_t{i} * block / count);
+        e.midiData[0] = char(i % 2 ? 0xB0 : 0xE0);
+        e.midiData[1] = char(i % 2 ? 1 : 0);
+        e.midiData[2] = char(i % 2 ? i % 128 : 64 + i % 8);
+    }
+    std::vector<char> memory(sizeof(VstEvents) + events.size() * sizeof(VstEvent*));
+    auto* list = reinterpret_cast<VstEvents*>(memory.data());
+    list->numEvents = count;
+    for (size_t i = 0; i < events.size(); ++i)
+        list->events[i] = reinterpret_cast<VstEvent*>(&events[i]);
+    for (auto _ : state)
+    {
+        engine.synth.processEvents(list);
+        engine.render();
+    }
+    report(state, 44100.0, block);
+}
+
 void rates(benchmark::internal::Benchmark* b)
 {
     for (int rate : {44100, 48000})
@@ -89,3 +125,4 @@ void rates(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_SixteenVoices)->Apply(rates);
 BENCHMARK(BM_IdleSlots)->Apply(rates);
 BENCHMARK(BM_Asleep)->Args({44100, 512});
+BENCHMARK(BM_CrowdedBlock)->Arg(0)->Arg(64)->Arg(1000)->Arg(2048)->Arg(6000);
