@@ -2,6 +2,7 @@
 // versions (RealtimeSupport.cpp), and every kind of work the engine does while rendering is driven
 // inside the count.
 #include "EngineHarness.h"
+#include "HostEvents.h"
 #include "RealtimeSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,15 @@ TEST(EngineRealtime, RenderingAllocatesNothing)
     std::vector<float> left(128), right(128);
     float* outputs[2] = {left.data(), right.data()};
     engine.render(1);
+    // A crowded block in two lists: more controller messages than the engine's buffer takes, then
+    // the note-offs of every key, which it keeps beyond the buffer.
+    std::vector<VstMidiEvent> crowded;
+    for (int i = 0; i < 3 * DspEngine::kMaxBlockEvents; ++i)
+        crowded.push_back(testmidi::midiEvent(i % 128, 0xB0, 1 + i % 3, i % 128));
+    std::vector<VstMidiEvent> ends;
+    for (int key = 0; key < 128; ++key)
+        ends.push_back(testmidi::midiEvent(127, 0x80, key, 0));
+    testmidi::HostEventList crowdedList(crowded), endsList(ends);
 
     const long allocations = allocationsDuring(
         [&]
@@ -50,6 +60,9 @@ TEST(EngineRealtime, RenderingAllocatesNothing)
                 engine.synth.processEvents(blocks[b].list.get());
                 engine.synth.processReplacing(nullptr, outputs, 128);
             }
+            engine.synth.processEvents(crowdedList.list);
+            engine.synth.processEvents(endsList.list);
+            engine.synth.processReplacing(nullptr, outputs, 128);
             // Sleep and waking.
             for (int i = 0; i < 4 * 48000 / 128 + 400; ++i)
                 engine.synth.processReplacing(nullptr, outputs, 128);
