@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class DspToEditorInterface;
 class DspToPluginCoreInterface;
@@ -112,7 +113,10 @@ class DspEngine : public DspInterface
     /** Keeps one event of the host's: appended while there is room, else folded into its kind. */
     void takeEvent(const VstMidiEvent& event);
 
-    std::array<VstMidiEvent, kMaxBlockEvents + kStateKinds> m_events{};
+    // Made with the engine and never grown (nothing is allocated while rendering); kept out of the
+    // engine object, which the reverb's lines already make nearly 1 MB, the whole stack of a
+    // Windows thread.
+    std::vector<VstMidiEvent> m_events = std::vector<VstMidiEvent>(kMaxBlockEvents + kStateKinds);
     int m_eventCount = 0;
     // Where each kind's latest event lies beyond the first kMaxBlockEvents (-1: none there yet);
     // only valid while m_folded is set.
