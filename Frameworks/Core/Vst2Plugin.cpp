@@ -6,7 +6,6 @@
 #include "Program.h"
 #include "TavoIdentity.h"
 
-#include <cmath>
 #include <cstring>
 
 void vstSetup(AudioEffectX* effect, const PluginProperties& properties)

@@ -96,11 +96,8 @@ void DspEngine::takeEvent(const VstMidiEvent& event)
     const int kind = stateKind(event);
     if (kind < 0)
         return;
-    if (!m_folded)
-    {
+    if (m_eventCount == kMaxBlockEvents) // the block's first kind beyond the buffer
         m_foldedAt.fill(-1);
-        m_folded = true;
-    }
     int16_t& at = m_foldedAt[static_cast<size_t>(kind)];
     if (at < 0)
         at = static_cast<int16_t>(m_eventCount++);
@@ -146,5 +143,4 @@ void DspEngine::forgetEvents()
 {
     m_eventCount = 0;
     m_eventIndex = -1;
-    m_folded = false;
 }

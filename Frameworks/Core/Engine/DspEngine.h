@@ -119,9 +119,8 @@ class DspEngine : public DspInterface
     std::vector<VstMidiEvent> m_events = std::vector<VstMidiEvent>(kMaxBlockEvents + kStateKinds);
     int m_eventCount = 0;
     // Where each kind's latest event lies beyond the first kMaxBlockEvents (-1: none there yet);
-    // only valid while m_folded is set.
+    // only valid while the buffer holds more than kMaxBlockEvents.
     std::array<int16_t, kStateKinds> m_foldedAt{};
-    bool m_folded = false;
     long m_eventIndex = -1; // next event to apply; -1 when the block has none
     int m_blockFrames = 0;  // length of the block being rendered
 };

@@ -246,22 +246,30 @@ bool applySetOptions(vsthost::PluginInstance& plugin, const std::vector<std::str
     return true;
 }
 
-bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size,
-                    int& exitCode)
+bool readInputFile(const std::string& path, size_t limit, const char* what, std::vector<uint8_t>& data,
+                   int& exitCode)
 {
-    std::vector<uint8_t> data;
     std::string reason;
     exitCode = kExitFailure;
-    switch (vsthost::readFile(path, vsthost::kMaxChunkFileSize, data, reason))
+    switch (vsthost::readFile(path, limit, data, reason))
     {
     case vsthost::ReadResult::Read:
-        break;
+        return true;
     case vsthost::ReadResult::Failed:
         return error(path + ": " + reason), false;
     case vsthost::ReadResult::TooLarge:
         exitCode = kExitUsage;
-        return error(path + ": " + reason + ", more than the host takes as a chunk file"), false;
+        return error(path + ": " + reason + ", more than the host takes as " + what), false;
     }
+    return false;
+}
+
+bool applyChunkFile(vsthost::PluginInstance& plugin, const std::string& path, bool program, size_t& size,
+                    int& exitCode)
+{
+    std::vector<uint8_t> data;
+    if (!readInputFile(path, vsthost::kMaxChunkFileSize, "a chunk file", data, exitCode))
+        return false;
     size = data.size();
     if (plugin.setChunk(data, program) == 0)
         return error(path + ": the plug-in refused the chunk"), false;

@@ -5,6 +5,8 @@
  */
 #include "VstPlugin.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -90,6 +92,14 @@ bool findParameter(vsthost::PluginInstance& plugin, const std::string& text, int
 bool parseParameterValue(const std::string& text, float& value);
 /** Applies every `--set ID=VALUE`; false after printing the error. */
 bool applySetOptions(vsthost::PluginInstance& plugin, const std::vector<std::string>& assignments);
+
+/**
+ * Reads the file at `path` whole when it holds at most `limit` bytes (`what` names such a file in
+ * the message, "a chunk file"). False after printing the error, with `exitCode`: kExitUsage for a
+ * larger file, else kExitFailure.
+ */
+bool readInputFile(const std::string& path, size_t limit, const char* what, std::vector<uint8_t>& data,
+                   int& exitCode);
 
 /**
  * Hands the chunk in `path` to `plugin`; `size` gets its bytes. False after printing the error,

@@ -1,7 +1,5 @@
 #include "EditorRun.h"
 
-#include "HostFiles.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <locale>
@@ -14,20 +12,8 @@ namespace cli
 bool readEvents(const std::string& path, std::vector<PointerEvent>& events, int& exitCode)
 {
     std::vector<uint8_t> data;
-    std::string reason;
-    exitCode = kExitFailure;
-    switch (vsthost::readFile(path, kMaxEventsFileSize, data, reason))
-    {
-    case vsthost::ReadResult::Read:
-        break;
-    case vsthost::ReadResult::Failed:
-        error("cannot read the events file \"" + path + "\": " + reason);
+    if (!readInputFile(path, kMaxEventsFileSize, "an events file", data, exitCode))
         return false;
-    case vsthost::ReadResult::TooLarge:
-        exitCode = kExitUsage;
-        error(path + ": " + reason + ", more than the host takes as an events file");
-        return false;
-    }
     std::istringstream in(std::string(data.begin(), data.end()));
     std::string text;
     for (int number = 1; std::getline(in, text); ++number)
